@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ecs/Entity.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Ecs {
+
+class PoolBase;
+class World;
+
+/// The component types an entity must have, for `World::Filter`.
+template <class... T> struct Inc {};
+/// The component types an entity must not have, for `World::Filter`.
+template <class... T> struct Exc {};
+
+/// The live set of entities that have every included and none of the excluded component types, kept
+/// up to date by its world as components come and go. Iterate it with `for (Entity e : filter)`.
+///
+/// Changing entities inside a loop is safe: an entity that joins during a loop is seen from the next
+/// loop on, and one that leaves is not visited after it left, even if it rejoins in the same loop.
+/// Loops may nest, over the same filter or others.
+class Filter {
+public:
+    struct End {};
+
+    /// Walks the filter's entities; the filter is locked while one exists.
+    class Iterator {
+    public:
+        explicit Iterator(Filter& filter) : _filter(&filter), _end(filter._dense.size()) {
+            ++filter._lockCount;
+            SkipLeft();
+        }
+        Iterator(const Iterator&) = delete;
+        Iterator& operator=(const Iterator&) = delete;
+        ~Iterator() { _filter->Unlock(); }
+
+        Entity operator*() const { return _filter->_dense[_position]; }
+        Iterator& operator++() {
+            ++_position;
+            SkipLeft();
+            return *this;
+        }
+        bool operator!=(End) const { return _position < _end; }
+        bool operator==(End) const { return _position >= _end; }
+
+    private:
+        void SkipLeft() {
+            while (_position < _end && _filter->_dense[_position].generation == 0) {
+                ++_position;
+            }
+        }
+
+        Filter* _filter;
+        std::size_t _position = 0;
+        std::size_t _end;
+    };
+
+    Filter(const Filter&) = delete;
+    Filter& operator=(const Filter&) = delete;
+
+    Iterator begin() { return Iterator(*this); }
+    End end() { return {}; }
+
+    /// Number of entities in the filter now.
+    std::size_t Count() const { return _dense.size() - _leftCount; }
+    bool Empty() const { return Count() == 0; }
+
+private:
+    friend class World;
+
+    Filter(std::vector<PoolBase*> included, std::vector<PoolBase*> excluded, std::size_t capacity);
+
+    bool Contains(std::uint32_t entityIndex) const {
+        return entityIndex < _sparse.size() && _sparse[entityIndex] != 0;
+    }
+    bool Matches(std::uint32_t entityIndex) const;
+    bool HasSignature(std::span<const std::uint32_t> included, std::span<const std::uint32_t> excluded) const;
+    void Add(Entity entity);
+    void Remove(std::uint32_t entityIndex);
+    void Unlock();
+
+    std::vector<PoolBase*> _included;
+    std::vector<PoolBase*> _excluded;
+    std::vector<Entity> _dense;         ///< Members; an entry with generation 0 left during a loop.
+    std::vector<std::uint32_t> _sparse; ///< Entity index -> position in _dense + 1; 0 when absent.
+    std::size_t _leftCount = 0;         ///< Entries of _dense left during the current loops.
+    int _lockCount = 0;                 ///< Loops running over this filter.
+};
+
+} // namespace Ecs

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "ecs/TypeName.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace Ecs {
+
+class Filter;
+
+/// The storage of one component type in one world, without its type. Each attached component lives in
+/// a slot; a slot never moves, so a reference to a component stays valid until that component is
+/// removed, whatever happens to the components of other entities. Freed slots are reused first, which
+/// keeps the used slots packed for iteration.
+class PoolBase {
+public:
+    static constexpr std::uint32_t NoOwner = UINT32_MAX;
+
+    PoolBase(std::uint32_t typeId, std::string name) : _typeId(typeId), _name(std::move(name)) {}
+    PoolBase(const PoolBase&) = delete;
+    PoolBase& operator=(const PoolBase&) = delete;
+    virtual ~PoolBase() = default;
+
+    /// Whether the entity in slot `entityIndex` of the world has this component.
+    bool Has(std::uint32_t entityIndex) const {
+        return entityIndex < _sparse.size() && _sparse[entityIndex] != 0;
+    }
+    std::size_t Count() const { return _count; }
+    std::uint32_t TypeId() const { return _typeId; }
+    const std::string& Name() const { return _name; }
+
+    /// Number of component slots ever used; `OwnerOf` tells which of them hold a component.
+    std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(_owners.size()); }
+    /// Entity index owning the slot, or `NoOwner` when the slot is free.
+    std::uint32_t OwnerOf(std::uint32_t slot) const { return _owners[slot]; }
+
+    /// Destroys the component of an entity that has one.
+    virtual void Erase(std::uint32_t entityIndex) = 0;
+
+    /// Filters that list this type among their included, and excluded, types.
+    std::vector<Filter*> including;
+    std::vector<Filter*> excluding;
+
+protected:
+    std::uint32_t SlotOf(std::uint32_t entityIndex) const { return _sparse[entityIndex] - 1; }
+
+    std::uint32_t AcquireSlot(std::uint32_t entityIndex) {
+        if (entityIndex >= _sparse.size()) {
+            _sparse.resize(std::max<std::size_t>(entityIndex + 1, _sparse.size() * 2), 0);
+        }
+        std::uint32_t slot;
+        if (_freeSlots.empty()) {
+            slot = static_cast<std::uint32_t>(_owners.size());
+            _owners.push_back(entityIndex);
+        } else {
+            slot = _freeSlots.back();
+            _freeSlots.pop_back();
+            _owners[slot] = entityIndex;
+        }
+        _sparse[entityIndex] = slot + 1;
+        ++_count;
+        return slot;
+    }
+
+    std::uint32_t ReleaseSlot(std::uint32_t entityIndex) {
+        const std::uint32_t slot = SlotOf(entityIndex);
+        _sparse[entityIndex] = 0;
+        _owners[slot] = NoOwner;
+        _freeSlots.push_back(slot);
+        --_count;
+        return slot;
+    }
+
+private:
+    std::uint32_t _typeId;
+    std::string _name;
+    std::vector<std::uint32_t> _sparse; ///< Entity index -> slot + 1; 0 when absent.
+    std::vector<std::uint32_t> _owners; ///< Slot -> entity index, or NoOwner.
+    std::vector<std::uint32_t> _freeSlots;
+    std::size_t _count = 0;
+};
+
+/// Paged storage of components of type T.
+template <class T> class Pool final : public PoolBase {
+public:
+    /// Components per page: about 16 KiB per page, at least 16 components.
+    static constexpr std::size_t PageSize = std::bit_floor(std::max<std::size_t>(16, 16384 / sizeof(T)));
+
+    explicit Pool(std::uint32_t typeId) : PoolBase(typeId, TypeName<T>()) {}
+
+    ~Pool() override {
+        for (std::uint32_t slot = 0; slot < SlotCount(); ++slot) {
+            if (OwnerOf(slot) != NoOwner) {
+                SlotAddress(slot)->~T();
+            }
+        }
+    }
+
+    /// The component of an entity that has one.
+    T& At(std::uint32_t entityIndex) { return *SlotAddress(SlotOf(entityIndex)); }
+    const T& At(std::uint32_t entityIndex) const { return *SlotAddress(SlotOf(entityIndex)); }
+
+    /// Attaches `T{}` to an entity that has no T.
+    T& Emplace(std::uint32_t entityIndex) {
+        const std::uint32_t slot = AcquireSlot(entityIndex);
+        try {
+            if (slot / PageSize >= _pages.size()) {
+                _pages.push_back(std::make_unique<Page>());
+            }
+            return *::new (static_cast<void*>(RawAddress(slot))) T{};
+        } catch (...) {
+            ReleaseSlot(entityIndex);
+            throw;
+        }
+    }
+
+    void Erase(std::uint32_t entityIndex) override { SlotAddress(ReleaseSlot(entityIndex))->~T(); }
+
+private:
+    struct Page {
+        alignas(T) std::byte bytes[sizeof(T) * PageSize];
+    };
+
+    std::byte* RawAddress(std::uint32_t slot) const {
+        return _pages[slot / PageSize]->bytes + (slot % PageSize) * sizeof(T);
+    }
+    T* SlotAddress(std::uint32_t slot) const { return std::launder(reinterpret_cast<T*>(RawAddress(slot))); }
+
+    std::vector<std::unique_ptr<Page>> _pages;
+};
+
+} // namespace Ecs

@@ -1,0 +1,195 @@
+#include "ecs/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace Ecs {
+
+namespace {
+
+/// Worlds by identifier; identifiers are never reused, so a destroyed world's entry stays null.
+std::vector<World*>& Worlds() {
+    static std::vector<World*> worlds{nullptr};
+    return worlds;
+}
+
+std::string Describe(Entity entity) {
+    return "{index " + std::to_string(entity.index) + ", generation " + std::to_string(entity.generation) +
+           ", world " + std::to_string(entity.worldId) + "}";
+}
+
+} // namespace
+
+World::World(const Config& config) : _id(static_cast<std::uint32_t>(Worlds().size())), _config(config) {
+    Worlds().push_back(this);
+    _slots.reserve(config.entities);
+    _componentsOf.reserve(config.entities);
+    _freeSlots.reserve(config.entities);
+    _pools.reserve(config.componentTypes);
+    _filters.reserve(config.filters);
+}
+
+World::~World() {
+    Worlds()[_id] = nullptr;
+}
+
+World* FindWorld(std::uint32_t id) {
+    return id < Worlds().size() ? Worlds()[id] : nullptr;
+}
+
+bool IsAlive(Entity entity) {
+    const World* world = FindWorld(entity.worldId);
+    return world && world->IsAlive(entity);
+}
+
+Entity World::NewEntity() {
+    std::uint32_t index;
+    if (_freeSlots.empty()) {
+        index = static_cast<std::uint32_t>(_slots.size());
+        _slots.push_back({});
+        _componentsOf.emplace_back().reserve(_config.componentsPerEntity);
+    } else {
+        index = _freeSlots.back();
+        _freeSlots.pop_back();
+    }
+    Slot& slot = _slots[index];
+    slot.alive = true;
+    if (++slot.generation == 0) {
+        slot.generation = 1;
+    }
+    return EntityAt(index);
+}
+
+void World::DelEntity(Entity entity) {
+    if (!IsAlive(entity)) {
+        return;
+    }
+    std::vector<std::uint32_t>& components = _componentsOf[entity.index];
+    while (!components.empty()) {
+        Detach(entity.index, components.back(), true);
+    }
+    FreeSlot(entity.index);
+}
+
+int World::ComponentCount(Entity entity) const {
+    return IsAlive(entity) ? static_cast<int>(_componentsOf[entity.index].size()) : 0;
+}
+
+void World::ThrowNotAlive(Entity entity, std::string_view operation, std::string_view type) const {
+    throw std::logic_error("Ecs::World::" + std::string(operation) + "<" + std::string(type) + ">: entity " +
+                           Describe(entity) + " is not alive in world " + std::to_string(_id));
+}
+
+void World::OnAttached(std::uint32_t entityIndex, PoolBase& pool) {
+    _componentsOf[entityIndex].push_back(pool.TypeId());
+    const Entity entity = EntityAt(entityIndex);
+    for (Ecs::Filter* filter : pool.including) {
+        if (!filter->Contains(entityIndex) && filter->Matches(entityIndex)) {
+            filter->Add(entity);
+        }
+    }
+    for (Ecs::Filter* filter : pool.excluding) {
+        if (filter->Contains(entityIndex)) {
+            filter->Remove(entityIndex);
+        }
+    }
+}
+
+void World::Detach(std::uint32_t entityIndex, std::uint32_t typeId, bool entityDies) {
+    PoolBase& pool = *_pools[typeId];
+    for (Ecs::Filter* filter : pool.including) {
+        if (filter->Contains(entityIndex)) {
+            filter->Remove(entityIndex);
+        }
+    }
+    pool.Erase(entityIndex);
+    std::vector<std::uint32_t>& components = _componentsOf[entityIndex];
+    const auto found = std::find(components.rbegin(), components.rend(), typeId);
+    *found = components.back();
+    components.pop_back();
+    if (entityDies) {
+        return;
+    }
+    for (Ecs::Filter* filter : pool.excluding) {
+        if (!filter->Contains(entityIndex) && filter->Matches(entityIndex)) {
+            filter->Add(EntityAt(entityIndex));
+        }
+    }
+}
+
+void World::DestroyIfEmpty(std::uint32_t entityIndex) {
+    if (_componentsOf[entityIndex].empty()) {
+        FreeSlot(entityIndex);
+    }
+}
+
+void World::FreeSlot(std::uint32_t entityIndex) {
+    _slots[entityIndex].alive = false;
+    _freeSlots.push_back(entityIndex);
+}
+
+Ecs::Filter& World::FindOrMakeFilter(std::span<std::uint32_t> included, std::span<std::uint32_t> excluded) {
+    std::ranges::sort(included);
+    std::ranges::sort(excluded);
+    const auto nameOf = [&](std::uint32_t typeId) { return _pools[typeId]->Name(); };
+    const auto repeated = [](std::span<std::uint32_t> ids) { return std::ranges::adjacent_find(ids); };
+    if (const auto it = repeated(included); it != included.end()) {
+        throw std::logic_error("Ecs::World::Filter: " + nameOf(*it) + " is included twice");
+    }
+    if (const auto it = repeated(excluded); it != excluded.end()) {
+        throw std::logic_error("Ecs::World::Filter: " + nameOf(*it) + " is excluded twice");
+    }
+    for (const std::uint32_t typeId : excluded) {
+        if (std::ranges::binary_search(included, typeId)) {
+            throw std::logic_error("Ecs::World::Filter: " + nameOf(typeId) +
+                                   " is both included and excluded");
+        }
+    }
+    for (const auto& filter : _filters) {
+        if (filter->HasSignature(included, excluded)) {
+            return *filter;
+        }
+    }
+
+    std::vector<PoolBase*> includedPools;
+    std::vector<PoolBase*> excludedPools;
+    for (const std::uint32_t typeId : included) {
+        includedPools.push_back(_pools[typeId].get());
+    }
+    for (const std::uint32_t typeId : excluded) {
+        excludedPools.push_back(_pools[typeId].get());
+    }
+    const PoolBase& smallest =
+        **std::ranges::min_element(includedPools, {}, [](const PoolBase* pool) { return pool->Count(); });
+    auto filter = std::unique_ptr<Ecs::Filter>(
+        new Ecs::Filter(std::move(includedPools), std::move(excludedPools), _config.entitiesPerFilter));
+    for (std::uint32_t slot = 0; slot < smallest.SlotCount(); ++slot) {
+        const std::uint32_t owner = smallest.OwnerOf(slot);
+        if (owner != PoolBase::NoOwner && filter->Matches(owner)) {
+            filter->Add(EntityAt(owner));
+        }
+    }
+    for (PoolBase* pool : filter->_included) {
+        pool->including.push_back(filter.get());
+    }
+    for (PoolBase* pool : filter->_excluded) {
+        pool->excluding.push_back(filter.get());
+    }
+    _filters.push_back(std::move(filter));
+    return *_filters.back();
+}
+
+std::vector<std::size_t> World::PoolsByName() const {
+    std::vector<std::size_t> typeIds;
+    for (std::size_t typeId = 0; typeId < _pools.size(); ++typeId) {
+        if (_pools[typeId]) {
+            typeIds.push_back(typeId);
+        }
+    }
+    std::ranges::sort(typeIds, {},
+                      [&](std::size_t typeId) { return std::string_view(_pools[typeId]->Name()); });
+    return typeIds;
+}
+
+} // namespace Ecs

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "ecs/ComponentTypeId.h"
+#include "ecs/Entity.h"
+#include "ecs/Filter.h"
+#include "ecs/Pool.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace Ecs {
+
+/// Initial capacities of a world; every container grows past them when needed.
+struct WorldConfig {
+    std::size_t entities = 512;          ///< Entity slots reserved. [Limit: >= 0]
+    std::size_t componentsPerEntity = 8; ///< Component list reserved per entity slot. [Limit: >= 0]
+    std::size_t entitiesPerFilter = 128; ///< Members reserved per filter. [Limit: >= 0]
+    std::size_t componentTypes = 64;     ///< Component pools reserved. [Limit: >= 0]
+    std::size_t filters = 64;            ///< Filters reserved. [Limit: >= 0]
+};
+
+/// A set of entities and their components. Components are plain values; getting one attaches it with
+/// its default member initialisers when absent, and removing an entity's last component destroys the
+/// entity. Single-threaded: one world and everything that touches it live on one thread.
+class World {
+public:
+    using Config = WorldConfig;
+
+    explicit World(const Config& config = {});
+    /// Every entity of the world stops being alive; `FindWorld` no longer finds it.
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// Identifier of this world, unique in the process (never reused); never 0.
+    std::uint32_t Id() const { return _id; }
+
+    /// A new entity without components.
+    Entity NewEntity();
+    /// Destroys an entity and all its components; does nothing when it is not alive.
+    void DelEntity(Entity entity);
+    /// Whether the entity belongs to this world and its slot still holds that same entity.
+    bool IsAlive(Entity entity) const {
+        return entity.worldId == _id && entity.index < _slots.size() && _slots[entity.index].alive &&
+               _slots[entity.index].generation == entity.generation;
+    }
+    /// Number of alive entities.
+    std::size_t EntityCount() const { return _slots.size() - _freeSlots.size(); }
+    /// Number of components on an entity; 0 when it is not alive.
+    int ComponentCount(Entity entity) const;
+
+    /// The T of an alive entity, attached as `T{}` when absent. The reference stays valid until this T
+    /// is removed from this entity. Throws std::logic_error when the entity is not alive.
+    template <class T> T& Get(Entity entity);
+    /// Whether an alive entity has a T; false when it is not alive.
+    template <class T> bool Has(Entity entity) const;
+    /// Removes the T of an entity, destroying the entity when it was its last component. Does nothing
+    /// when the entity is not alive or has no T.
+    template <class T> void Del(Entity entity);
+    /// Removes T from every entity that has it.
+    template <class T> void DelAll();
+    /// Number of entities that have a T.
+    template <class T> std::size_t Count() const;
+
+    /// The filter of entities having all types of `IncT` (an `Inc<...>`) and none of `ExcT` (an
+    /// `Exc<...>`). Made on first request from the existing entities, then kept up to date and cached.
+    template <class IncT, class ExcT = Exc<>> Ecs::Filter& Filter();
+
+    /// Calls `fn(std::string_view typeName, std::size_t count)` for every component type this world has
+    /// stored, in order of name.
+    template <class F> void ForEachComponentType(F&& fn) const;
+
+private:
+    struct Slot {
+        std::uint32_t generation = 0;
+        bool alive = false;
+    };
+
+    template <class T> Pool<T>& PoolOf();
+    template <class T> const Pool<T>* FindPool() const;
+    template <class T> T& Attach(std::uint32_t entityIndex, Pool<T>& pool);
+    template <class... I, class... E> Ecs::Filter& FilterOf(Inc<I...>*, Exc<E...>*);
+
+    [[noreturn]] void ThrowNotAlive(Entity entity, std::string_view operation, std::string_view type) const;
+    Entity EntityAt(std::uint32_t index) const { return {index, _slots[index].generation, _id}; }
+    void OnAttached(std::uint32_t entityIndex, PoolBase& pool);
+    void Detach(std::uint32_t entityIndex, std::uint32_t typeId, bool entityDies);
+    void DestroyIfEmpty(std::uint32_t entityIndex);
+    void FreeSlot(std::uint32_t entityIndex);
+    Ecs::Filter& FindOrMakeFilter(std::span<std::uint32_t> included, std::span<std::uint32_t> excluded);
+    std::vector<std::size_t> PoolsByName() const;
+
+    std::uint32_t _id;
+    Config _config;
+    std::vector<Slot> _slots;
+    std::vector<std::vector<std::uint32_t>> _componentsOf; ///< Entity index -> its component type ids.
+    std::vector<std::uint32_t> _freeSlots;
+    std::vector<std::unique_ptr<PoolBase>> _pools; ///< Indexed by component type id; null when unused.
+    std::vector<std::unique_ptr<Ecs::Filter>> _filters;
+};
+
+/// The alive world with this identifier, or null (0, never issued, or destroyed).
+World* FindWorld(std::uint32_t id);
+
+/// The life test of a handle: its world exists, and the world's slot still holds that same entity.
+/// A handle of a destroyed world answers false, never touching freed memory.
+bool IsAlive(Entity entity);
+
+template <class T> Pool<T>& World::PoolOf() {
+    const std::uint32_t typeId = ComponentTypeId<T>();
+    if (typeId >= _pools.size()) [[unlikely]] {
+        _pools.resize(typeId + 1);
+    }
+    if (!_pools[typeId]) [[unlikely]] {
+        _pools[typeId] = std::make_unique<Pool<T>>(typeId);
+    }
+    return static_cast<Pool<T>&>(*_pools[typeId]);
+}
+
+template <class T> const Pool<T>* World::FindPool() const {
+    const std::uint32_t typeId = ComponentTypeId<T>();
+    return typeId < _pools.size() ? static_cast<const Pool<T>*>(_pools[typeId].get()) : nullptr;
+}
+
+template <class T> T& World::Get(Entity entity) {
+    if (!IsAlive(entity)) [[unlikely]] {
+        ThrowNotAlive(entity, "Get", TypeName<T>());
+    }
+    Pool<T>& pool = PoolOf<T>();
+    if (pool.Has(entity.index)) [[likely]] {
+        return pool.At(entity.index);
+    }
+    return Attach(entity.index, pool);
+}
+
+template <class T> T& World::Attach(std::uint32_t entityIndex, Pool<T>& pool) {
+    T& component = pool.Emplace(entityIndex);
+    OnAttached(entityIndex, pool);
+    return component;
+}
+
+template <class T> bool World::Has(Entity entity) const {
+    const Pool<T>* pool = FindPool<T>();
+    return pool && IsAlive(entity) && pool->Has(entity.index);
+}
+
+template <class T> void World::Del(Entity entity) {
+    const Pool<T>* pool = FindPool<T>();
+    if (pool && IsAlive(entity) && pool->Has(entity.index)) {
+        Detach(entity.index, pool->TypeId(), false);
+        DestroyIfEmpty(entity.index);
+    }
+}
+
+template <class T> void World::DelAll() {
+    const Pool<T>* pool = FindPool<T>();
+    if (!pool) {
+        return;
+    }
+    for (std::uint32_t slot = 0; slot < pool->SlotCount(); ++slot) {
+        const std::uint32_t owner = pool->OwnerOf(slot);
+        if (owner != PoolBase::NoOwner) {
+            Detach(owner, pool->TypeId(), false);
+            DestroyIfEmpty(owner);
+        }
+    }
+}
+
+template <class T> std::size_t World::Count() const {
+    const Pool<T>* pool = FindPool<T>();
+    return pool ? pool->Count() : 0;
+}
+
+template <class IncT, class ExcT> Ecs::Filter& World::Filter() {
+    return FilterOf(static_cast<IncT*>(nullptr), static_cast<ExcT*>(nullptr));
+}
+
+template <class... I, class... E> Ecs::Filter& World::FilterOf(Inc<I...>*, Exc<E...>*) {
+    static_assert(sizeof...(I) > 0, "a filter includes at least one component type");
+    std::array<std::uint32_t, sizeof...(I)> included{PoolOf<I>().TypeId()...};
+    std::array<std::uint32_t, sizeof...(E)> excluded{PoolOf<E>().TypeId()...};
+    return FindOrMakeFilter(included, excluded);
+}
+
+template <class F> void World::ForEachComponentType(F&& fn) const {
+    for (const std::size_t typeId : PoolsByName()) {
+        const PoolBase& pool = *_pools[typeId];
+        fn(std::string_view(pool.Name()), pool.Count());
+    }
+}
+
+} // namespace Ecs

@@ -1,0 +1,251 @@
+#include "ecs/Filter.h"
+
+#include "ecs/TestComponents.h"
+#include "ecs/World.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+using namespace EcsTests;
+using Ecs::Entity;
+using Ecs::Exc;
+using Ecs::Inc;
+using Ecs::World;
+
+namespace {
+
+std::vector<Entity> Members(Ecs::Filter& filter) {
+    std::vector<Entity> members;
+    for (const Entity e : filter) {
+        members.push_back(e);
+    }
+    return members;
+}
+
+std::set<std::uint32_t> Indexes(Ecs::Filter& filter) {
+    std::set<std::uint32_t> indexes;
+    for (const Entity e : filter) {
+        indexes.insert(e.index);
+    }
+    return indexes;
+}
+
+/// A world of `count` entities carrying Position, every other one also Health.
+struct Crowd {
+    explicit Crowd(int count) {
+        for (int i = 0; i < count; ++i) {
+            entities.push_back(world.NewEntity());
+            world.Get<Position>(entities.back()).x = float(i);
+            if (i % 2 == 0) {
+                world.Get<Health>(entities.back());
+            }
+        }
+    }
+    World world;
+    std::vector<Entity> entities;
+};
+
+} // namespace
+
+TEST(Filter, FollowsIncludedAndExcludedTypes) {
+    World world;
+    Ecs::Filter& moving = world.Filter<Inc<Position, Velocity>, Exc<Tag>>();
+    const Entity e = world.NewEntity();
+
+    struct Step {
+        void (*change)(World&, Entity);
+        bool member;
+    };
+    const std::vector<Step> steps = {
+        {[](World& w, Entity x) { w.Get<Position>(x); }, false},
+        {[](World& w, Entity x) { w.Get<Velocity>(x); }, true},
+        {[](World& w, Entity x) { w.Get<Health>(x); }, true},
+        {[](World& w, Entity x) { w.Get<Tag>(x); }, false},
+        {[](World& w, Entity x) { w.Del<Tag>(x); }, true},
+        {[](World& w, Entity x) { w.Del<Position>(x); }, false},
+        {[](World& w, Entity x) { w.Get<Position>(x); }, true},
+        {[](World& w, Entity x) { w.DelEntity(x); }, false},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].change(world, e);
+        EXPECT_EQ(moving.Count(), steps[i].member ? 1u : 0u) << "step " << i;
+        EXPECT_EQ(moving.Empty(), !steps[i].member) << "step " << i;
+        EXPECT_EQ(Members(moving), steps[i].member ? std::vector<Entity>{e} : std::vector<Entity>{})
+            << "step " << i;
+    }
+}
+
+TEST(Filter, IsBuiltFromExistingEntitiesAndCachedPerSignature) {
+    Crowd crowd(10);
+    Ecs::Filter& withHealth = crowd.world.Filter<Inc<Health, Position>>();
+    Ecs::Filter& withoutHealth = crowd.world.Filter<Inc<Position>, Exc<Health>>();
+
+    EXPECT_EQ(withHealth.Count(), 5u);
+    EXPECT_EQ(withoutHealth.Count(), 5u);
+    EXPECT_EQ((&crowd.world.Filter<Inc<Position, Health>>()), &withHealth);
+    EXPECT_EQ((&crowd.world.Filter<Inc<Position>, Exc<Health>>()), &withoutHealth);
+    EXPECT_NE(&crowd.world.Filter<Inc<Position>>(), &withoutHealth);
+    EXPECT_NE((&crowd.world.Filter<Inc<Position>, Exc<Tag>>()), &withoutHealth);
+    for (const Entity e : withHealth) {
+        EXPECT_EQ(int(crowd.world.Get<Position>(e).x) % 2, 0);
+    }
+}
+
+TEST(Filter, RejectsContradictorySignatures) {
+    World world;
+    EXPECT_THROW((world.Filter<Inc<Position>, Exc<Position>>()), std::logic_error);
+    EXPECT_THROW((world.Filter<Inc<Position, Position>>()), std::logic_error);
+    EXPECT_THROW((world.Filter<Inc<Position>, Exc<Tag, Tag>>()), std::logic_error);
+}
+
+TEST(Filter, EntityJoiningDuringALoopIsSeenFromTheNextLoop) {
+    Crowd crowd(6);
+    Ecs::Filter& filter = crowd.world.Filter<Inc<Health>>();
+    std::vector<Entity> joined;
+    int visited = 0;
+    for (const Entity e : filter) {
+        ++visited;
+        const Entity created = crowd.world.NewEntity();
+        crowd.world.Get<Health>(created);
+        joined.push_back(created);
+        crowd.world.Get<Health>(crowd.entities[1]);
+        EXPECT_NE(e, crowd.entities[1]);
+        EXPECT_TRUE(std::ranges::find(joined, e) == joined.end());
+    }
+    EXPECT_EQ(visited, 3);
+    EXPECT_EQ(filter.Count(), 7u);
+    EXPECT_EQ(Members(filter).size(), 7u);
+}
+
+TEST(Filter, EntityLeavingDuringALoopIsNotVisitedAfterwards) {
+    Crowd crowd(8);
+    World& world = crowd.world;
+    Ecs::Filter& filter = world.Filter<Inc<Position>>();
+    const std::vector<Entity> order = Members(filter);
+    std::vector<Entity> visited;
+    for (const Entity e : filter) {
+        visited.push_back(e);
+        if (e == order[0]) {
+            world.Del<Position>(order[2]); // leaves; keeps Health
+            world.DelEntity(order[3]);     // destroyed
+            world.Del<Position>(order[4]); // leaves and comes back in the same loop
+            world.Get<Position>(order[4]);
+            world.Del<Position>(e); // the current entity leaves
+        }
+    }
+    const std::vector<Entity> expected = {order[0], order[1], order[5], order[6], order[7]};
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(filter.Count(), 5u);
+    EXPECT_EQ(Indexes(filter), (std::set<std::uint32_t>{order[1].index, order[4].index, order[5].index,
+                                                        order[6].index, order[7].index}));
+    EXPECT_TRUE(world.Has<Health>(order[2]));
+}
+
+TEST(Filter, NestedLoopsOverTheSameFilter) {
+    Crowd crowd(5);
+    World& world = crowd.world;
+    Ecs::Filter& filter = world.Filter<Inc<Position>>();
+    int pairs = 0;
+    std::set<std::uint32_t> outerVisited;
+    for (const Entity outer : filter) {
+        outerVisited.insert(outer.index);
+        for (const Entity inner : filter) {
+            ++pairs;
+            if (inner != outer && world.Get<Position>(inner).x == 3) {
+                world.DelEntity(inner);
+            }
+        }
+    }
+    // The first outer pass removes #3 in its inner loop, which has seen all 5; the outer loop then
+    // skips #3 and each of its 3 other passes sees 4.
+    EXPECT_FALSE(outerVisited.contains(crowd.entities[3].index));
+    EXPECT_EQ(outerVisited.size(), 4u);
+    EXPECT_EQ(pairs, 5 + 3 * 4);
+    EXPECT_EQ(filter.Count(), 4u);
+}
+
+TEST(Filter, LoopLeftByAnExceptionKeepsTheFilterConsistent) {
+    Crowd crowd(4);
+    World& world = crowd.world;
+    Ecs::Filter& filter = world.Filter<Inc<Position>>();
+    EXPECT_THROW(
+        {
+            for (const Entity e : filter) {
+                world.Del<Position>(e);
+                throw std::runtime_error("stop");
+            }
+        },
+        std::runtime_error);
+    EXPECT_EQ(filter.Count(), 3u);
+    EXPECT_EQ(Members(filter).size(), 3u);
+    world.Del<Position>(Members(filter).front());
+    EXPECT_EQ(Members(filter).size(), 2u);
+}
+
+TEST(Filter, AgreesWithAModelUnderRandomChanges) {
+    World world;
+    Ecs::Filter& filter = world.Filter<Inc<Position, Velocity>, Exc<Tag>>();
+    std::vector<Entity> entities;
+    std::mt19937 random(7);
+    const auto member = [&](Entity e) {
+        return world.Has<Position>(e) && world.Has<Velocity>(e) && !world.Has<Tag>(e);
+    };
+    const auto change = [&](Entity e, int what) {
+        switch (what) {
+        case 0:
+            world.Get<Position>(e);
+            break;
+        case 1:
+            world.Get<Velocity>(e);
+            break;
+        case 2:
+            world.Get<Tag>(e);
+            break;
+        case 3:
+            world.Del<Position>(e);
+            break;
+        case 4:
+            world.Del<Velocity>(e);
+            break;
+        case 5:
+            world.Del<Tag>(e);
+            break;
+        case 6:
+            world.DelEntity(e);
+            break;
+        default:
+            entities.push_back(world.NewEntity());
+            world.Get<Velocity>(entities.back());
+            break;
+        }
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::erase_if(entities, [&](Entity e) { return !world.IsAlive(e); });
+        if (round % 3 == 0) {
+            std::set<std::uint32_t> visited;
+            for (const Entity e : filter) {
+                ASSERT_TRUE(member(e));
+                ASSERT_TRUE(visited.insert(e.index).second);
+                if (!entities.empty()) {
+                    change(entities[random() % entities.size()], int(random() % 8));
+                }
+            }
+        } else if (entities.empty()) {
+            change(Ecs::NullEntity, 7);
+        } else {
+            change(entities[random() % entities.size()], int(random() % 8));
+        }
+        std::set<std::uint32_t> expected;
+        for (const Entity e : entities) {
+            if (world.IsAlive(e) && member(e)) {
+                expected.insert(e.index);
+            }
+        }
+        ASSERT_EQ(Indexes(filter), expected) << "round " << round;
+        ASSERT_EQ(filter.Count(), expected.size()) << "round " << round;
+    }
+}

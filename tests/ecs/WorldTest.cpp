@@ -1,0 +1,222 @@
+#include "ecs/World.h"
+
+#include "ecs/TestComponents.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace EcsTests;
+using Ecs::Entity;
+using Ecs::World;
+
+TEST(World, LifeTestOfHandles) {
+    auto world = std::make_unique<World>();
+    World other;
+    const Entity first = world->NewEntity();
+    const Entity kept = world->NewEntity();
+    world->DelEntity(first);
+    const Entity reused = world->NewEntity();
+    const Entity foreign = other.NewEntity();
+
+    EXPECT_EQ(reused.index, first.index);
+    EXPECT_NE(reused.generation, first.generation);
+    const std::vector<std::pair<Entity, bool>> cases = {
+        {Ecs::NullEntity, false},
+        {first, false},
+        {reused, true},
+        {kept, true},
+        {Entity{kept.index, 0, world->Id()}, false},
+        {Entity{kept.index + 100, 1, world->Id()}, false},
+    };
+    for (const auto& [entity, alive] : cases) {
+        EXPECT_EQ(world->IsAlive(entity), alive) << entity.index << "/" << entity.generation;
+        EXPECT_EQ(Ecs::IsAlive(entity), alive) << entity.index << "/" << entity.generation;
+    }
+    EXPECT_FALSE(world->IsAlive(foreign));
+    EXPECT_TRUE(Ecs::IsAlive(foreign));
+    EXPECT_TRUE(Ecs::NullEntity.IsNull());
+
+    const std::uint32_t id = world->Id();
+    EXPECT_EQ(Ecs::FindWorld(id), world.get());
+    world.reset();
+    EXPECT_EQ(Ecs::FindWorld(id), nullptr);
+    EXPECT_FALSE(Ecs::IsAlive(kept));
+    EXPECT_FALSE(Ecs::IsAlive(reused));
+
+    World next;
+    EXPECT_NE(next.Id(), id) << "a destroyed world's identifier is never reused";
+}
+
+TEST(World, AttachStartsWithResetValuesAgainAfterRemoval) {
+    World world;
+    const Entity e = world.NewEntity();
+    world.Get<Position>(e);
+
+    Inventory& inventory = world.Get<Inventory>(e);
+    EXPECT_TRUE(inventory.items.empty());
+    EXPECT_EQ(inventory.owner, "nobody");
+    EXPECT_EQ(inventory.selected, -1);
+    inventory.items = {1, 2, 3};
+    inventory.owner = "player";
+    inventory.selected = 2;
+    world.Get<Velocity>(e).x = 9;
+
+    world.Del<Inventory>(e);
+    world.Del<Velocity>(e);
+    EXPECT_FALSE(world.Has<Inventory>(e));
+    const Inventory& again = world.Get<Inventory>(e);
+    EXPECT_TRUE(again.items.empty());
+    EXPECT_EQ(again.owner, "nobody");
+    EXPECT_EQ(again.selected, -1);
+    EXPECT_EQ(world.Get<Velocity>(e).x, 1.5f);
+    EXPECT_EQ(world.Get<Velocity>(e).y, -2);
+}
+
+TEST(World, GetReturnsTheStoredComponent) {
+    World world;
+    const Entity e = world.NewEntity();
+    world.Get<Health>(e).cur = 7;
+    EXPECT_EQ(world.Get<Health>(e).cur, 7);
+    EXPECT_EQ(&world.Get<Health>(e), &world.Get<Health>(e));
+    EXPECT_TRUE(world.Has<Health>(e));
+    EXPECT_FALSE(world.Has<Position>(e));
+    EXPECT_EQ(world.ComponentCount(e), 1);
+}
+
+TEST(World, RemovingTheLastComponentDestroysTheEntity) {
+    World world;
+    const Entity e = world.NewEntity();
+    world.Get<Position>(e);
+    world.Get<Tag>(e);
+    EXPECT_EQ(world.ComponentCount(e), 2);
+
+    world.Del<Position>(e);
+    EXPECT_TRUE(world.IsAlive(e));
+    world.Del<Position>(e);
+    EXPECT_TRUE(world.IsAlive(e)) << "removing an absent component changes nothing";
+    world.Del<Tag>(e);
+    EXPECT_FALSE(world.IsAlive(e));
+    EXPECT_EQ(world.EntityCount(), 0u);
+    EXPECT_EQ(world.ComponentCount(e), 0);
+}
+
+TEST(World, DelAllRemovesFromEveryHolder) {
+    World world;
+    std::vector<Entity> onlyTag;
+    std::vector<Entity> tagAndHealth;
+    for (int i = 0; i < 5; ++i) {
+        onlyTag.push_back(world.NewEntity());
+        world.Get<Tag>(onlyTag.back());
+        tagAndHealth.push_back(world.NewEntity());
+        world.Get<Tag>(tagAndHealth.back());
+        world.Get<Health>(tagAndHealth.back());
+    }
+    world.DelAll<Tag>();
+    world.DelAll<Velocity>();
+
+    EXPECT_EQ(world.Count<Tag>(), 0u);
+    EXPECT_EQ(world.Count<Health>(), 5u);
+    EXPECT_EQ(world.EntityCount(), 5u);
+    for (std::size_t i = 0; i < onlyTag.size(); ++i) {
+        EXPECT_FALSE(world.IsAlive(onlyTag[i]));
+        EXPECT_TRUE(world.IsAlive(tagAndHealth[i]));
+        EXPECT_FALSE(world.Has<Tag>(tagAndHealth[i]));
+    }
+}
+
+TEST(World, DelEntityRemovesAllItsComponents) {
+    World world;
+    const Entity e = world.NewEntity();
+    const Entity other = world.NewEntity();
+    world.Get<Position>(e);
+    world.Get<Health>(e);
+    world.Get<Health>(other);
+    world.DelEntity(e);
+    world.DelEntity(e);
+
+    EXPECT_FALSE(world.IsAlive(e));
+    EXPECT_EQ(world.Count<Position>(), 0u);
+    EXPECT_EQ(world.Count<Health>(), 1u);
+    const Entity reused = world.NewEntity();
+    EXPECT_EQ(reused.index, e.index);
+    EXPECT_EQ(world.ComponentCount(reused), 0);
+    EXPECT_FALSE(world.Has<Health>(reused));
+}
+
+TEST(World, ReferencesSurviveOtherEntitiesAttachingAndRemoving) {
+    World world;
+    const Entity e = world.NewEntity();
+    Position& position = world.Get<Position>(e);
+    position.x = 42;
+    std::vector<Entity> others;
+    for (int i = 0; i < 10000; ++i) {
+        others.push_back(world.NewEntity());
+        world.Get<Position>(others.back()).x = float(i);
+    }
+    for (std::size_t i = 0; i < others.size(); i += 2) {
+        world.DelEntity(others[i]);
+    }
+    EXPECT_EQ(&world.Get<Position>(e), &position);
+    EXPECT_EQ(position.x, 42);
+    for (std::size_t i = 1; i < others.size(); i += 2) {
+        ASSERT_EQ(world.Get<Position>(others[i]).x, float(i));
+    }
+}
+
+TEST(World, OperationsOnDeadEntities) {
+    World world;
+    const Entity dead = world.NewEntity();
+    world.Get<Health>(dead);
+    world.DelEntity(dead);
+    const Entity reused = world.NewEntity();
+    world.Get<Health>(reused).cur = 5;
+
+    EXPECT_FALSE(world.Has<Health>(dead));
+    world.Del<Health>(dead);
+    world.DelEntity(dead);
+    EXPECT_EQ(world.Get<Health>(reused).cur, 5) << "a stale handle must not touch the slot's new entity";
+    try {
+        world.Get<Health>(dead);
+        FAIL() << "Get on a dead entity must throw";
+    } catch (const std::logic_error& error) {
+        EXPECT_NE(std::string(error.what()).find("EcsTests::Health"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(world.Get<Health>(Ecs::NullEntity), std::logic_error);
+}
+
+TEST(World, ComponentsAreDestroyedOnRemovalAndWithTheWorld) {
+    const auto counter = std::make_shared<int>(0);
+    {
+        World world;
+        const Entity a = world.NewEntity();
+        const Entity b = world.NewEntity();
+        world.Get<Tracked>(a).alive = counter;
+        world.Get<Tracked>(b).alive = counter;
+        EXPECT_EQ(counter.use_count(), 3);
+        world.Del<Tracked>(a);
+        EXPECT_EQ(counter.use_count(), 2);
+    }
+    EXPECT_EQ(counter.use_count(), 1);
+}
+
+TEST(World, ListsComponentTypesByNameWithCounts) {
+    World world;
+    for (int i = 0; i < 3; ++i) {
+        const Entity e = world.NewEntity();
+        world.Get<Position>(e);
+        if (i == 0) {
+            world.Get<Health>(e);
+        }
+    }
+    world.Del<Health>(Entity{0, 1, world.Id()});
+
+    std::vector<std::pair<std::string, std::size_t>> listed;
+    world.ForEachComponentType(
+        [&](std::string_view name, std::size_t count) { listed.emplace_back(std::string(name), count); });
+    const std::vector<std::pair<std::string, std::size_t>> expected = {{"EcsTests::Health", 0},
+                                                                       {"EcsTests::Position", 3}};
+    EXPECT_EQ(listed, expected);
+}
