@@ -1,0 +1,105 @@
+#include "ecs/Systems.h"
+
+#include "ecs/UiEvents.h"
+
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+
+namespace Ecs {
+
+namespace {
+
+void WriteToStderr(std::string_view systemName, std::string_view what) {
+    std::cerr << "Ecs: " << systemName << " failed: " << what << '\n';
+}
+
+} // namespace
+
+Systems::Systems(World& world) : _world(world), _errorHandler(WriteToStderr) {}
+
+Systems::~Systems() {
+    Destroy();
+}
+
+Systems& Systems::Add(std::unique_ptr<System> system) {
+    if (!system) {
+        throw std::invalid_argument("Ecs::Systems::Add: the system is null");
+    }
+    std::string name = DemangledName(typeid(*system));
+    return AddStep(std::move(system), std::move(name));
+}
+
+Systems& Systems::AddStep(std::unique_ptr<System> system, std::string name) {
+    if (_stage != Stage::Building) {
+        throw std::logic_error("Ecs::Systems: " + name + " added after Init; add every step before Init");
+    }
+    _steps.push_back({std::move(system), std::move(name)});
+    return *this;
+}
+
+void Systems::AttachUiEmitter(UiEmitter& emitter) {
+    if (_stage != Stage::Building) {
+        throw std::logic_error("Ecs::Systems::AttachUiEmitter: attach the emitter before Init");
+    }
+    emitter.Bind(_world);
+    if (_lastSteps.empty()) {
+        _lastSteps.push_back({std::make_unique<DelHereSystem<UiClickEvent>>(_world),
+                              "Ecs::DelHere<" + TypeName<UiClickEvent>() + ">"});
+        _lastSteps.push_back({std::make_unique<DelHereSystem<UiPointerDownEvent>>(_world),
+                              "Ecs::DelHere<" + TypeName<UiPointerDownEvent>() + ">"});
+    }
+}
+
+void Systems::Init() {
+    if (_stage != Stage::Building) {
+        throw std::logic_error("Ecs::Systems::Init: the pipeline was already initialised");
+    }
+    _stage = Stage::Running;
+    ForEachStep([&](System& system) { system.Inject(_shared); });
+    ForEachStep([&](System& system) { system.Init(*this); });
+}
+
+void Systems::Run() {
+    if (_stage != Stage::Running) {
+        throw std::logic_error(_stage == Stage::Building ? "Ecs::Systems::Run: Init has not run"
+                                                         : "Ecs::Systems::Run: the pipeline was destroyed");
+    }
+    ForEachStep([&](System& system) { system.Run(*this); });
+}
+
+void Systems::Destroy() {
+    if (_stage != Stage::Running) {
+        return;
+    }
+    _stage = Stage::Destroyed;
+    ForEachStep([&](System& system) { system.Destroy(*this); });
+}
+
+void Systems::SetErrorHandler(ErrorHandler handler) {
+    _errorHandler = handler ? std::move(handler) : ErrorHandler(WriteToStderr);
+}
+
+template <class F> void Systems::ForEachStep(F&& call) {
+    for (const std::vector<Step>* steps : {&_steps, &_lastSteps}) {
+        for (const Step& step : *steps) {
+            try {
+                call(*step.system);
+            } catch (...) {
+                ReportFailure(step);
+            }
+        }
+    }
+}
+
+void Systems::ReportFailure(const Step& step) {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        _errorHandler(step.name, error.what());
+    } catch (...) {
+        _errorHandler(step.name, "an exception that is not a std::exception");
+    }
+}
+
+} // namespace Ecs

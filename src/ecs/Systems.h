@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ecs/DelHereSystem.h"
+#include "ecs/Shared.h"
+#include "ecs/System.h"
+#include "ecs/TypeName.h"
+#include "ecs/World.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Ecs {
+
+class UiEmitter;
+
+/// An ordered pipeline of systems over one world. Steps run in the order they were added; a one-frame
+/// removal point (`DelHere`) is a step of its own. An exception escaping a step goes to the error
+/// handler, and the pipeline goes on with the next step.
+class Systems {
+public:
+    /// Receives the readable type name of the failed system and the exception's message.
+    using ErrorHandler = std::function<void(std::string_view systemName, std::string_view what)>;
+
+    explicit Systems(World& world);
+    /// Runs `Destroy` when the pipeline was initialised and not yet destroyed.
+    ~Systems();
+    Systems(const Systems&) = delete;
+    Systems& operator=(const Systems&) = delete;
+
+    /// Appends a system of type T built from `args`.
+    template <class T, class... A> Systems& Add(A&&... args) {
+        static_assert(std::is_base_of_v<System, T>, "a pipeline step derives from Ecs::System");
+        return AddStep(std::make_unique<T>(std::forward<A>(args)...), TypeName<T>());
+    }
+    /// Appends a system; throws std::invalid_argument when it is null.
+    Systems& Add(std::unique_ptr<System> system);
+    /// Appends the one-frame removal point of T: T leaves every entity that has it.
+    template <class T> Systems& DelHere() {
+        return AddStep(std::make_unique<DelHereSystem<T>>(_world), "Ecs::DelHere<" + TypeName<T>() + ">");
+    }
+    /// Shares `object` as T with every system, replacing an earlier object of the same type.
+    template <class T> Systems& Inject(T& object) {
+        _shared.Set(object);
+        return *this;
+    }
+    /// Binds the emitter to this pipeline's world and removes its UI events after the last step, even
+    /// after steps added later.
+    void AttachUiEmitter(UiEmitter& emitter);
+
+    /// Runs every system's `Inject`, then every system's `Init`. Once; no step can be added afterwards.
+    void Init();
+    /// Runs every step once, in order. Throws std::logic_error before `Init` or after `Destroy`.
+    void Run();
+    /// Runs every system's `Destroy`, in order. Once; does nothing before `Init`.
+    void Destroy();
+
+    World& GetWorld() { return _world; }
+    const Shared& GetShared() const { return _shared; }
+    /// Replaces the handler of exceptions escaping a step; the default writes them to std::cerr.
+    void SetErrorHandler(ErrorHandler handler);
+
+private:
+    struct Step {
+        std::unique_ptr<System> system;
+        std::string name;
+    };
+    enum class Stage { Building, Running, Destroyed };
+
+    Systems& AddStep(std::unique_ptr<System> system, std::string name);
+    template <class F> void ForEachStep(F&& call);
+    /// Hands the exception being handled to the error handler.
+    void ReportFailure(const Step& step);
+
+    World& _world;
+    Shared _shared;
+    std::vector<Step> _steps;
+    std::vector<Step> _lastSteps; ///< Removals of UI events, always after every other step.
+    ErrorHandler _errorHandler;
+    Stage _stage = Stage::Building;
+};
+
+} // namespace Ecs

@@ -1,0 +1,222 @@
+#include "ecs/Systems.h"
+
+#include "ecs/TestComponents.h"
+#include "ecs/World.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace SystemsTests {
+
+using Log = std::vector<std::string>;
+
+/// Writes each of its steps into a shared log, under its name.
+class Recorder : public Ecs::System {
+public:
+    explicit Recorder(std::string name) : _name(std::move(name)) {}
+    void Inject(const Ecs::Shared& shared) override {
+        _log = &shared.Get<Log>();
+        _log->push_back(_name + ".Inject");
+    }
+    void Init(Ecs::Systems&) override { _log->push_back(_name + ".Init"); }
+    void Run(Ecs::Systems&) override { _log->push_back(_name + ".Run"); }
+    void Destroy(Ecs::Systems&) override { _log->push_back(_name + ".Destroy"); }
+
+private:
+    std::string _name;
+    Log* _log = nullptr;
+};
+
+struct EarlyEvent {};
+struct LateEvent {};
+
+/// Records, per run, whether the one-frame events are present, as "<name>:<early><late>".
+class Observer : public Ecs::System {
+public:
+    Observer(std::string name, Log& log) : _name(std::move(name)), _log(log) {}
+    void Run(Ecs::Systems& systems) override {
+        Ecs::World& world = systems.GetWorld();
+        _log.push_back(_name + ":" + std::to_string(world.Count<EarlyEvent>()) +
+                       std::to_string(world.Count<LateEvent>()));
+    }
+
+private:
+    std::string _name;
+    Log& _log;
+};
+
+/// Raises T on an entity of its own, on the first run only.
+template <class T> class RaiseOnce : public Ecs::System {
+public:
+    void Run(Ecs::Systems& systems) override {
+        if (!_done) {
+            Ecs::World& world = systems.GetWorld();
+            carrier = world.NewEntity();
+            world.Get<T>(carrier);
+            _done = true;
+        }
+    }
+    Ecs::Entity carrier;
+
+private:
+    bool _done = false;
+};
+
+class Throwing : public Ecs::System {
+public:
+    explicit Throwing(bool& finished) : _finished(finished) {}
+    void Run(Ecs::Systems&) override {
+        throw std::runtime_error("stone without a target");
+        _finished = true;
+    }
+
+private:
+    bool& _finished;
+};
+
+class Counting : public Ecs::System {
+public:
+    explicit Counting(int& runs) : _runs(runs) {}
+    void Run(Ecs::Systems&) override { ++_runs; }
+
+private:
+    int& _runs;
+};
+
+class NeedsConfig : public Ecs::System {
+public:
+    void Inject(const Ecs::Shared& shared) override { shared.Get<EcsTests::Health>(); }
+};
+
+} // namespace SystemsTests
+
+using namespace SystemsTests;
+
+TEST(Systems, StepsRunInOrderAndEveryInjectComesBeforeAnyInit) {
+    Ecs::World world;
+    Log log;
+    {
+        Ecs::Systems systems(world);
+        systems.Add<Recorder>("a").Add(std::make_unique<Recorder>("b")).Inject(log);
+        systems.Init();
+        systems.Run();
+        systems.Run();
+        systems.Destroy();
+        systems.Destroy();
+    }
+    const Log expected = {"a.Inject", "b.Inject", "a.Init", "b.Init",    "a.Run",
+                          "b.Run",    "a.Run",    "b.Run",  "a.Destroy", "b.Destroy"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST(Systems, DestroyRunsWhenThePipelineGoesAwayInitialised) {
+    Ecs::World world;
+    Log log;
+    {
+        Ecs::Systems systems(world);
+        systems.Add<Recorder>("a").Inject(log);
+        systems.Init();
+    }
+    EXPECT_EQ(log.back(), "a.Destroy");
+}
+
+TEST(Systems, MisuseOfThePipelineIsAnError) {
+    Ecs::World world;
+    Ecs::Systems systems(world);
+    EXPECT_THROW(systems.Run(), std::logic_error);
+    EXPECT_THROW(systems.Add(nullptr), std::invalid_argument);
+    systems.Init();
+    EXPECT_THROW(systems.Init(), std::logic_error);
+    EXPECT_THROW(systems.Add<NeedsConfig>(), std::logic_error);
+    EXPECT_THROW(systems.DelHere<EarlyEvent>(), std::logic_error);
+    systems.Destroy();
+    EXPECT_THROW(systems.Run(), std::logic_error);
+}
+
+TEST(Systems, OneFrameComponentsLiveUntilTheirRemovalPoint) {
+    Ecs::World world;
+    Log log;
+    Ecs::Systems systems(world);
+    auto early = std::make_unique<RaiseOnce<EarlyEvent>>();
+    auto late = std::make_unique<RaiseOnce<LateEvent>>();
+    RaiseOnce<EarlyEvent>& earlyRaiser = *early;
+    RaiseOnce<LateEvent>& lateRaiser = *late;
+    systems.Add<Observer>("A", log)
+        .Add(std::move(early))
+        .Add<Observer>("B", log)
+        .DelHere<EarlyEvent>()
+        .Add<Observer>("C", log)
+        .DelHere<LateEvent>()
+        .Add(std::move(late))
+        .Add<Observer>("D", log);
+    systems.Init();
+
+    systems.Run();
+    EXPECT_FALSE(world.IsAlive(earlyRaiser.carrier)) << "an event's carrier goes with its last component";
+    EXPECT_TRUE(world.IsAlive(lateRaiser.carrier));
+    systems.Run();
+    EXPECT_FALSE(world.IsAlive(lateRaiser.carrier));
+    systems.Run();
+    // Early is raised before its removal point: seen between the two only. Late is raised after its
+    // removal point: seen by the rest of that frame and the start of the next, one full pass.
+    const Log expected = {"A:00", "B:10", "C:00", "D:01", "A:01", "B:01",
+                          "C:01", "D:00", "A:00", "B:00", "C:00", "D:00"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST(Systems, InjectionIsByTypeAndMissingTypesAreReported) {
+    Ecs::World world;
+    Ecs::Systems systems(world);
+    EcsTests::Health first{1, 1};
+    EcsTests::Health second{2, 2};
+    std::vector<std::pair<std::string, std::string>> errors;
+    systems.SetErrorHandler([&](std::string_view name, std::string_view what) {
+        errors.emplace_back(std::string(name), std::string(what));
+    });
+    systems.Add<NeedsConfig>();
+    systems.Inject(first).Inject(second);
+    EXPECT_EQ(&systems.GetShared().Get<EcsTests::Health>(), &second);
+    systems.Init();
+    EXPECT_TRUE(errors.empty());
+
+    Ecs::Systems bare(world);
+    bare.SetErrorHandler([&](std::string_view name, std::string_view what) {
+        errors.emplace_back(std::string(name), std::string(what));
+    });
+    bare.Add<NeedsConfig>();
+    bare.Init();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].first, "SystemsTests::NeedsConfig");
+    EXPECT_NE(errors[0].second.find("EcsTests::Health"), std::string::npos) << errors[0].second;
+}
+
+TEST(Systems, AnExceptionInASystemIsHandledAndThePipelineGoesOn) {
+    Ecs::World world;
+    Ecs::Systems systems(world);
+    bool finished = false;
+    int runsAfter = 0;
+    std::vector<std::pair<std::string, std::string>> errors;
+    systems.Add<Throwing>(finished).Add<Counting>(runsAfter);
+    systems.SetErrorHandler([&](std::string_view name, std::string_view what) {
+        errors.emplace_back(std::string(name), std::string(what));
+    });
+    systems.Init();
+    systems.Run();
+    systems.Run();
+
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(runsAfter, 2);
+    const std::vector<std::pair<std::string, std::string>> expected(
+        2, {"SystemsTests::Throwing", "stone without a target"});
+    EXPECT_EQ(errors, expected);
+
+    systems.SetErrorHandler(nullptr);
+    testing::internal::CaptureStderr();
+    systems.Run();
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_NE(written.find("SystemsTests::Throwing"), std::string::npos) << written;
+    EXPECT_NE(written.find("stone without a target"), std::string::npos) << written;
+    EXPECT_EQ(runsAfter, 3);
+}
