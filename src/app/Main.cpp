@@ -1,6 +1,7 @@
-#include "engine/core/Log.h"
+#include "app/GameMain.h"
 
-int main() {
-    Engine::Log::Info("Slingshot");
-    return 0;
+#include <string_view>
+
+int main(int argc, char** argv) {
+    return RunGame(argc - 1, argv + 1);
 }

@@ -2,11 +2,10 @@
 
 #include <map>
 #include <memory>
-#include <vector>
-
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -19,7 +18,8 @@ struct LogState {
     int nextListenerId = 1;
 
     LogState() {
-        console = std::make_shared<spdlog::logger>("console", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        console = std::make_shared<spdlog::logger>("console",
+                                                   std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         console->set_pattern("[%H:%M:%S.%e] [%l] %v");
         console->set_level(spdlog::level::info);
     }
@@ -70,7 +70,9 @@ bool Log::OpenFile(const std::filesystem::path& file, std::string& error) {
     }
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+    State().consoleEnabled = enabled;
+}
 
 int Log::AddListener(Listener listener) {
     LogState& state = State();
@@ -79,7 +81,9 @@ int Log::AddListener(Listener listener) {
     return id;
 }
 
-void Log::RemoveListener(int id) { State().listeners.erase(id); }
+void Log::RemoveListener(int id) {
+    State().listeners.erase(id);
+}
 
 std::string_view Log::LevelName(LogLevel level) {
     switch (level) {
@@ -98,7 +102,9 @@ LogCapture::LogCapture()
           _entries.push_back({level, std::string(text)});
       })) {}
 
-LogCapture::~LogCapture() { Log::RemoveListener(_id); }
+LogCapture::~LogCapture() {
+    Log::RemoveListener(_id);
+}
 
 int LogCapture::Count(LogLevel level, std::string_view fragment) const {
     int count = 0;

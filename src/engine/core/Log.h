@@ -1,12 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <fmt/format.h>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace Engine {
 
@@ -25,18 +24,15 @@ public:
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
 
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static void Info(fmt::format_string<Args...> format, Args&&... args) {
+    requires(sizeof...(Args) > 0) static void Info(fmt::format_string<Args...> format, Args&&... args) {
         Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
     }
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static void Warning(fmt::format_string<Args...> format, Args&&... args) {
+    requires(sizeof...(Args) > 0) static void Warning(fmt::format_string<Args...> format, Args&&... args) {
         Write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
     }
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    static void Error(fmt::format_string<Args...> format, Args&&... args) {
+    requires(sizeof...(Args) > 0) static void Error(fmt::format_string<Args...> format, Args&&... args) {
         Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
     }
 

@@ -1,9 +1,8 @@
 #include "engine/core/Paths.h"
 
 #include <cstdlib>
-#include <system_error>
-
 #include <fmt/format.h>
+#include <system_error>
 
 namespace Engine {
 

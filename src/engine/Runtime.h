@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Engine {
+
+/// Where a platform module plugs into the frame (see the frame order in Runtime::Frame).
+enum class FrameStage {
+    Input,     ///< poll input, or apply the scripted input of this frame
+    FixedStep, ///< one fixed step (physics); called as many times as the elapsed game time needs
+    Animation, ///< sample animators, fire their events
+    Render,    ///< draw the frame (not called headless)
+};
+
+/// The engine: time, randomness, paths, scenes, and the frame that ties them together.
+class Runtime {
+public:
+    struct Options {
+        float fixedStep = 0.02f; ///< Seconds per fixed step. [Limit: > 0]
+        int maxFixedSteps = 8;   ///< Cap of fixed steps in one frame; the rest of a long frame is dropped.
+        std::uint32_t seed = 1;  ///< Seed of the random generator.
+    };
+    using StageHandler = std::function<void(float deltaTime)>;
+
+    explicit Runtime(const Options& options);
+    Runtime() : Runtime(Options{}) {}
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Time& GetTime() { return _time; }
+    Random& GetRandom() { return _random; }
+    Paths& GetPaths() { return _paths; }
+    SceneManager& Scenes() { return _scenes; }
+    const Options& GetOptions() const { return _options; }
+
+    /// Adds a handler to a stage; handlers of a stage run in the order they were added.
+    void AddStage(FrameStage stage, StageHandler handler);
+
+    /// One frame: input, fixed steps, update, animation, late update and tweens, render, end of frame.
+    void Frame(float gameDelta, float realDelta, bool render);
+    /// Runs frames of `fixedDelta` (game and real time alike) until quit or `maxSeconds` of game
+    /// time (0: no limit); returns the number of frames run.
+    std::uint64_t RunHeadless(float fixedDelta, double maxSeconds);
+
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+    /// The application gained or lost focus (a phone going to the background loses it).
+    void NotifyFocus(bool focused);
+    /// The application quits: quit callbacks, then every scene is unloaded. Runs once.
+    void Shutdown();
+
+private:
+    void RunStage(FrameStage stage, float deltaTime);
+
+    Options _options;
+    Time _time;
+    Random _random;
+    Paths _paths;
+    std::vector<std::pair<FrameStage, StageHandler>> _stages;
+    SceneManager _scenes; ///< Declared last: scenes may reach the rest while they unload.
+    double _fixedAccumulator = 0;
+    bool _quitRequested = false;
+    bool _shutDown = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,131 @@
+#include "engine/core/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fmt/format.h>
+
+namespace Engine {
+namespace {
+
+bool ParseDouble(std::string_view text, double& out) {
+    std::string copy(text);
+    char* end = nullptr;
+    out = std::strtod(copy.c_str(), &end);
+    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out);
+}
+
+bool ParseInt(std::string_view text, long long& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+void CommandLine::Flag(std::string name, bool& target, std::string help) {
+    _options.push_back({std::move(name), "", std::move(help), [&target](std::string_view, std::string&) {
+                            target = true;
+                            return true;
+                        }});
+}
+
+void CommandLine::Number(std::string name, double& target, double min, double max, std::string help) {
+    AddNumber(std::move(name), min, max, std::move(help), [&target](double v) { target = v; });
+}
+
+void CommandLine::Number(std::string name, float& target, float min, float max, std::string help) {
+    AddNumber(std::move(name), min, max, std::move(help), [&target](double v) { target = float(v); });
+}
+
+void CommandLine::AddNumber(std::string name, double min, double max, std::string help,
+                            std::function<void(double)> set) {
+    _options.push_back({std::move(name), "SECONDS", std::move(help),
+                        [set = std::move(set), min, max](std::string_view value, std::string& expected) {
+                            double v;
+                            if (!ParseDouble(value, v) || v < min || v > max) {
+                                expected = fmt::format("a number from {:g} to {:g}", min, max);
+                                return false;
+                            }
+                            set(v);
+                            return true;
+                        }});
+}
+
+void CommandLine::Integer(std::string name, std::uint32_t& target, std::string help) {
+    _options.push_back(
+        {std::move(name), "N", std::move(help), [&target](std::string_view value, std::string& expected) {
+             long long v;
+             if (!ParseInt(value, v) || v < 0 || v > 0xffffffffll) {
+                 expected = "a whole number from 0 to 4294967295";
+                 return false;
+             }
+             target = std::uint32_t(v);
+             return true;
+         }});
+}
+
+void CommandLine::Text(std::string name, std::string& target, std::string valueName, std::string help) {
+    _options.push_back({std::move(name), std::move(valueName), std::move(help),
+                        [&target](std::string_view value, std::string& expected) {
+                            if (value.empty()) {
+                                expected = "a value that is not empty";
+                                return false;
+                            }
+                            target = std::string(value);
+                            return true;
+                        }});
+}
+
+void CommandLine::Size(std::string name, int& width, int& height, std::string help) {
+    _options.push_back({std::move(name), "WxH", std::move(help),
+                        [&width, &height](std::string_view value, std::string& expected) {
+                            expected = "a size like 1280x720, each side from 1 to 16384";
+                            std::size_t x = value.find('x');
+                            long long w, h;
+                            if (x == std::string_view::npos || !ParseInt(value.substr(0, x), w) ||
+                                !ParseInt(value.substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384)
+                                return false;
+                            width = int(w);
+                            height = int(h);
+                            return true;
+                        }});
+}
+
+bool CommandLine::Parse(const std::vector<std::string_view>& args, std::string& error) const {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        const Option* option = nullptr;
+        for (const Option& o : _options)
+            if (arg == o.name)
+                option = &o;
+        if (!option) {
+            error = fmt::format("unknown option '{}'", arg);
+            return false;
+        }
+        std::string_view value;
+        if (!option->valueName.empty()) {
+            if (i + 1 >= args.size()) {
+                error = fmt::format("option {} needs a value ({})", option->name, option->valueName);
+                return false;
+            }
+            value = args[++i];
+        }
+        std::string expected;
+        if (!option->apply(value, expected)) {
+            error = fmt::format("option {}: expected {}, got '{}'", option->name, expected, value);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CommandLine::Usage() const {
+    std::string usage;
+    for (const Option& o : _options) {
+        std::string left = o.valueName.empty() ? o.name : o.name + " " + o.valueName;
+        usage += fmt::format("  {:<28} {}\n", left, o.help);
+    }
+    return usage;
+}
+
+} // namespace Engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/scene/Routine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Runtime;
+class SceneObject;
+
+/// A piece of behaviour attached to a scene object. The engine calls the lifecycle steps:
+/// Awake once when the object is first active, OnEnable/OnDisable when it becomes active and
+/// enabled or stops being so, Start once before its first Update, Update every frame, LateUpdate
+/// after the frame's animation, OnDestroy when its object is freed. An exception escaping a step
+/// is logged at error level and the frame goes on.
+class Behaviour {
+public:
+    virtual ~Behaviour() = default;
+
+    SceneObject& Object() const { return *_object; }
+    Runtime& GetRuntime() const;
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    /// Readable type name for the log.
+    std::string TypeName() const;
+
+    /// Starts a routine at once; it runs to its first wait now and goes on while the object is active.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+    /// Calls `call` after `delay` seconds of game time.
+    void Invoke(std::function<void()> call, float delay);
+    std::size_t RoutineCount() const { return _routines.size(); }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+    /// The object's layer changed (colliders follow it).
+    virtual void OnLayerChanged() {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class SceneManager;
+
+    /// Runs the wake, enable and disable steps that the object's state now calls for.
+    void RefreshLife(bool objectActive);
+    void TickRoutines();
+    /// The object is being freed: OnDisable if enabled, OnDestroy if it ever woke.
+    void RunDestroySteps();
+
+    SceneObject* _object = nullptr;
+    bool _enabled = true;
+    bool _awake = false;
+    bool _started = false;
+    bool _live = false; ///< OnEnable has run and OnDisable has not.
+    bool _tickingRoutines = false;
+    bool _stopRoutines = false;
+    std::vector<std::unique_ptr<Routine>> _routines;
+};
+
+} // namespace Engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/scene/ObjectHandle.h"
+
+#include <stdexcept>
+#include <type_traits>
+
+namespace Engine {
+
+class Behaviour;
+
+/// Raised when code reaches through a handle whose object is gone.
+class GoneError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+ObjectHandle HandleOf(const SceneObject* object);
+ObjectHandle HandleOf(const Behaviour* behaviour);
+
+/// A checked handle of a scene object or of a behaviour on one. Once the object is freed the
+/// handle answers "gone" (Get() is nullptr, Alive() is false) instead of dangling.
+template <class T> class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : _object(target ? HandleOf(target) : ObjectHandle{}), _target(target) {}
+    template <class U>
+    requires(std::is_convertible_v<U*, T*>) Ref(const Ref<U>& other) : Ref(other.Get()) {}
+
+    /// The target, or nullptr when it is gone or was never set.
+    T* Get() const { return _object.Resolve() ? _target : nullptr; }
+    bool Alive() const { return Get() != nullptr; }
+    explicit operator bool() const { return Alive(); }
+    T* operator->() const { return &Checked(); }
+    T& operator*() const { return Checked(); }
+    void Reset() { *this = Ref(); }
+
+    friend bool operator==(const Ref& a, const Ref& b) {
+        return a._object == b._object && a._target == b._target;
+    }
+
+private:
+    T& Checked() const {
+        T* target = Get();
+        if (!target)
+            throw GoneError("the object behind this handle is gone");
+        return *target;
+    }
+
+    ObjectHandle _object;
+    T* _target = nullptr;
+};
+
+using ObjectRef = Ref<SceneObject>;
+
+} // namespace Engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Tweens.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Runtime;
+
+/// The loaded scenes: the active one and the persistent root of objects that survive loads.
+/// Destruction and scene loads are carried out at the end of the frame.
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    explicit SceneManager(Runtime& runtime);
+    ~SceneManager();
+
+    Runtime& GetRuntime() const { return _runtime; }
+
+    /// Makes a scene loadable by name; its builder fills a fresh scene.
+    void Register(std::string name, Builder builder);
+    bool IsRegistered(std::string_view name) const;
+    /// Asks for a load that replaces the active scene at the end of the frame (the last request
+    /// of a frame wins). An unknown name is logged as an error and changes nothing.
+    bool LoadScene(std::string_view name);
+    bool LoadPending() const { return _pendingLoad.has_value(); }
+
+    Scene& Active() const { return *_active; }
+    Scene& Persistent() const { return *_persistent; }
+
+    /// A new object in `parent`'s scene (or the active scene).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Builds a template's tree under a new root; it wakes once the whole tree is built.
+    SceneObject& Instantiate(const Template& tmpl, SceneObject* parent = nullptr);
+    /// Marks the object and its descendants for destruction; they are freed at the end of the frame.
+    void Destroy(SceneObject& object);
+    /// Moves a root object (with its children) to the persistent root so that loads keep it.
+    void DontDestroyOnLoad(SceneObject& object);
+
+    Tweens& GetTweens() { return _tweens; }
+
+    /// Frame steps, called by the runtime.
+    void Update();
+    void LateUpdate();
+    void EndOfFrame();
+    void BroadcastFocus(bool focused);
+    void BroadcastQuit();
+    /// Unloads everything (runtime shutdown).
+    void UnloadAll();
+
+private:
+    void FreeDestroyed();
+    void CarryOutLoad();
+
+    Runtime& _runtime;
+    std::map<std::string, Builder, std::less<>> _builders;
+    std::unique_ptr<Scene> _persistent;
+    std::unique_ptr<Scene> _active;
+    std::optional<std::string> _pendingLoad;
+    std::vector<ObjectHandle> _pendingDestroy;
+    Tweens _tweens;
+};
+
+} // namespace Engine

@@ -1,0 +1,65 @@
+#include "engine/scene/Tweens.h"
+
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cstdint> // tweeny needs it before its header with GCC 12
+#include <tweeny.h>
+
+namespace Engine {
+
+float Eased(Ease ease, float t) {
+    using namespace tweeny;
+    t = std::clamp(t, 0.f, 1.f);
+    switch (ease) {
+    case Ease::Linear:
+        return easing::linear.run(t, 0.f, 1.f);
+    case Ease::QuadIn:
+        return easing::quadraticIn.run(t, 0.f, 1.f);
+    case Ease::QuadOut:
+        return easing::quadraticOut.run(t, 0.f, 1.f);
+    case Ease::QuadInOut:
+        return easing::quadraticInOut.run(t, 0.f, 1.f);
+    case Ease::CubicOut:
+        return easing::cubicOut.run(t, 0.f, 1.f);
+    case Ease::SineInOut:
+        return easing::sinusoidalInOut.run(t, 0.f, 1.f);
+    case Ease::BackOut:
+        return easing::backOut.run(t, 0.f, 1.f);
+    }
+    return t;
+}
+
+Tweens::Id Tweens::MovePosition(SceneObject& object, const glm::vec3& target, float duration, Ease ease,
+                                std::function<void()> onComplete) {
+    Id id = _nextId++;
+    _tweens.push_back(
+        {id, &object, object.Position(), target, std::max(duration, 0.f), 0.f, ease, std::move(onComplete)});
+    return id;
+}
+
+void Tweens::Kill(Id id) {
+    std::erase_if(_tweens, [id](const Move& m) { return m.id == id; });
+}
+
+void Tweens::Update(float deltaTime) {
+    // Completion callbacks may start new tweens: collect them after the pass.
+    std::vector<std::function<void()>> completed;
+    for (Move& move : _tweens) {
+        SceneObject* object = move.target.Get();
+        if (!object)
+            continue;
+        move.elapsed += deltaTime;
+        float t = move.duration > 0 ? move.elapsed / move.duration : 1.f;
+        object->SetPosition(move.from + (move.to - move.from) * Eased(move.ease, t));
+        if (t >= 1.f && move.onComplete)
+            completed.push_back(std::move(move.onComplete));
+    }
+    std::erase_if(_tweens, [](const Move& m) {
+        return !m.target.Alive() || (m.duration <= 0 || m.elapsed >= m.duration);
+    });
+    for (auto& call : completed)
+        call();
+}
+
+} // namespace Engine

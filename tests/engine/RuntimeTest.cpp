@@ -1,0 +1,49 @@
+#include "engine/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+TEST(RuntimeTest, FixedStepsFollowElapsedGameTimeAndKeepTheRemainder) {
+    Runtime runtime;
+    int steps = 0;
+    runtime.AddStage(FrameStage::FixedStep, [&](float dt) {
+        EXPECT_FLOAT_EQ(dt, 0.02f);
+        ++steps;
+    });
+    for (int i = 0; i < 60; ++i)
+        runtime.Frame(1.f / 60.f, 1.f / 60.f, false);
+    EXPECT_EQ(steps, 50);           // one second of game time
+    runtime.Frame(1.f, 1.f, false); // a long frame is capped
+    EXPECT_EQ(steps, 50 + runtime.GetOptions().maxFixedSteps);
+}
+
+TEST(RuntimeTest, StagesRunInFrameOrderAndRenderOnlyWhenAsked) {
+    Runtime runtime;
+    std::vector<std::string> order;
+    runtime.AddStage(FrameStage::Render, [&](float) { order.push_back("render"); });
+    runtime.AddStage(FrameStage::Animation, [&](float) { order.push_back("animation"); });
+    runtime.AddStage(FrameStage::Input, [&](float) { order.push_back("input"); });
+    runtime.Frame(0.01f, 0.01f, true);
+    runtime.Frame(0.01f, 0.01f, false);
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "animation", "render", "input", "animation"}));
+}
+
+TEST(RuntimeTest, HeadlessRunStopsAtMaxSecondsOfGameTimeAndRealTimeFollows) {
+    Runtime runtime;
+    EXPECT_EQ(runtime.RunHeadless(0.05f, 2.0), 40u);
+    EXPECT_NEAR(runtime.GetTime().time, 2.0, 1e-5);
+    EXPECT_NEAR(runtime.GetTime().realtimeSinceStartup, 2.0, 1e-5);
+    EXPECT_EQ(runtime.GetTime().frameCount, 40u);
+}
+
+TEST(RuntimeTest, SameSeedGivesTheSameSequence) {
+    Runtime a(Runtime::Options{.seed = 7});
+    Runtime b(Runtime::Options{.seed = 7});
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(a.GetRandom().Range(0, 1000), b.GetRandom().Range(0, 1000));
+}
+
+} // namespace
+} // namespace Engine
