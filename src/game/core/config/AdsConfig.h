@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Client {
+
+/// Advertising settings.
+struct AdsConfig {
+    struct AppLovin {
+        /// Ad unit identifiers of one platform.
+        struct Platform {
+            std::string interstitialKey;
+            std::string rewardedKey;
+            std::string bannerKey;
+        };
+
+        std::string sdkKey; ///< The advertising SDK key.
+        Platform android;
+        Platform ios;
+    };
+
+    AppLovin applovin;
+    std::int32_t interstitialCooldownInSeconds = 0; ///< Least time between two interstitials. [Limit: >= 0]
+    std::int32_t minLevelForRewardedVideos = 0;     ///< Read by no system.
+};
+
+} // namespace Client

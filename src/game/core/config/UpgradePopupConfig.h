@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Client {
+
+/// When the upgrade popup shows, and the cap of the unit-count upgrade.
+struct UpgradePopupConfig {
+    std::int32_t unitsMaxLevel = 6; ///< Cap of the unit-count upgrade. [Limit: >= 0]
+    std::int32_t minLevelForShow =
+        1; ///< First level (counted from 1) whose lobby shows the popup. [Limit: >= 1]
+};
+
+} // namespace Client

@@ -1,0 +1,394 @@
+#include "game/core/save/NrbfReader.h"
+
+#include "game/core/save/NrbfRecords.h"
+
+#include <fmt/format.h>
+#include <map>
+#include <memory>
+#include <set>
+#include <string_view>
+
+namespace Tavrine {
+namespace {
+
+using Nrbf::BinaryType;
+using Nrbf::PrimitiveType;
+using Nrbf::RecordType;
+
+/// Deepest nesting of objects written inline inside other objects.
+constexpr int maxInlineDepth = 64;
+/// Bytes of graph a stream may build per byte it holds, plus a base (see Parser::Spend).
+constexpr std::size_t budgetPerByte = 16;
+constexpr std::size_t budgetBase = 4096;
+
+struct ReadFailure {
+    std::string message;
+};
+
+struct MemberType {
+    BinaryType binaryType = BinaryType::Object;
+    PrimitiveType primitiveType = PrimitiveType::Null;
+    std::string typeName;
+};
+
+struct ClassMetadata {
+    std::string className;
+    std::vector<std::string> memberNames;
+    /// Empty when the class record carries no member types: every value is then a record of its own.
+    std::vector<MemberType> memberTypes;
+};
+
+class Parser {
+public:
+    explicit Parser(std::span<const std::uint8_t> bytes)
+        : _bytes(bytes), _budget(budgetPerByte * bytes.size() + budgetBase) {}
+
+    NrbfGraph Parse() {
+        ReadHeader();
+        while (true) {
+            _recordStart = _offset;
+            auto type = static_cast<RecordType>(Byte());
+            if (type == RecordType::MessageEnd)
+                break;
+            if (type == RecordType::BinaryLibrary)
+                ReadLibrary();
+            else if (type == RecordType::BinaryObjectString)
+                ReadString();
+            else if (IsClassRecord(type))
+                ReadClass(type, 0);
+            else
+                Fail(fmt::format("unexpected record type {} between objects", static_cast<int>(type)));
+        }
+        CheckReferences();
+        return std::move(_graph);
+    }
+
+private:
+    [[noreturn]] void Fail(std::string_view what) const {
+        throw ReadFailure{fmt::format("at byte {}: {}", _recordStart, what)};
+    }
+
+    std::size_t Remaining() const { return _bytes.size() - _offset; }
+
+    void Need(std::size_t count, std::string_view what) {
+        if (count > Remaining())
+            Fail(fmt::format("{} needs {} bytes but only {} remain", what, count, Remaining()));
+    }
+
+    std::uint8_t Byte() {
+        Need(1, "a record");
+        return _bytes[_offset++];
+    }
+
+    std::uint64_t Unsigned(std::size_t size) {
+        Need(size, "a value");
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            value |= static_cast<std::uint64_t>(_bytes[_offset + i]) << (8 * i);
+        _offset += size;
+        return value;
+    }
+
+    std::int32_t Int32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Unsigned(4))); }
+
+    std::int32_t Count(std::string_view what, std::size_t minBytesEach) {
+        std::int32_t count = Int32();
+        if (count < 0)
+            Fail(fmt::format("{} is negative ({})", what, count));
+        Need(static_cast<std::size_t>(count) * minBytesEach, what);
+        return count;
+    }
+
+    std::int32_t ObjectId() {
+        std::int32_t id = Int32();
+        if (id == 0)
+            Fail("object identifier 0");
+        if (!_objectIds.insert(id).second)
+            Fail(fmt::format("object identifier {} is used twice", id));
+        return id;
+    }
+
+    /// A length-prefixed string: its byte count in 7-bit groups (at most five), then UTF-8 bytes.
+    std::string String() {
+        std::uint32_t length = 0;
+        for (int group = 0;; ++group) {
+            std::uint8_t part = Byte();
+            if (group == 4 && part > 0x07)
+                Fail("a string length that does not fit in 31 bits");
+            length |= static_cast<std::uint32_t>(part & 0x7F) << (7 * group);
+            if (!(part & 0x80))
+                break;
+        }
+        Need(length, "a string");
+        std::string text(reinterpret_cast<const char*>(_bytes.data() + _offset), length);
+        _offset += length;
+        return text;
+    }
+
+    void ReadHeader() {
+        _recordStart = 0;
+        if (static_cast<RecordType>(Byte()) != RecordType::SerializedStreamHeader)
+            Fail("the stream does not start with a serialization header");
+        _graph.rootId = Int32();
+        Int32(); // header identifier, unused
+        std::int32_t major = Int32();
+        std::int32_t minor = Int32();
+        if (major != 1 || minor != 0)
+            Fail(fmt::format("format version {}.{}, expected 1.0", major, minor));
+    }
+
+    void ReadLibrary() {
+        std::int32_t id = Int32();
+        String(); // the library name: readers ignore it
+        if (!_libraries.insert(id).second)
+            Fail(fmt::format("library identifier {} is declared twice", id));
+    }
+
+    void UseLibrary() {
+        std::int32_t id = Int32();
+        if (!_libraries.contains(id))
+            Fail(fmt::format("library {} is used before it is declared", id));
+    }
+
+    std::int32_t ReadString() {
+        std::int32_t id = ObjectId();
+        String();
+        _graph.objects.push_back({id, "System.String", {}});
+        return id;
+    }
+
+    static bool IsClassRecord(RecordType type) {
+        return type == RecordType::ClassWithId || type == RecordType::SystemClassWithMembers ||
+               type == RecordType::ClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes ||
+               type == RecordType::ClassWithMembersAndTypes;
+    }
+
+    ClassMetadata ReadClassInfo(std::int32_t& id) {
+        id = ObjectId();
+        ClassMetadata metadata;
+        metadata.className = String();
+        std::int32_t count = Count("the member count", 1);
+        metadata.memberNames.reserve(count);
+        std::set<std::string_view> seen;
+        for (std::int32_t i = 0; i < count; ++i) {
+            metadata.memberNames.push_back(String());
+            if (!seen.insert(metadata.memberNames.back()).second)
+                Fail(fmt::format("member {} of {} appears twice", metadata.memberNames.back(),
+                                 metadata.className));
+        }
+        return metadata;
+    }
+
+    void ReadMemberTypes(ClassMetadata& metadata) {
+        std::size_t count = metadata.memberNames.size();
+        Need(count, "the member types");
+        metadata.memberTypes.resize(count);
+        for (MemberType& type : metadata.memberTypes) {
+            std::uint8_t code = Byte();
+            if (code > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
+                Fail(fmt::format("unknown member type {}", code));
+            type.binaryType = static_cast<BinaryType>(code);
+        }
+        for (MemberType& type : metadata.memberTypes) {
+            switch (type.binaryType) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                type.primitiveType = PrimitiveTypeCode();
+                break;
+            case BinaryType::SystemClass:
+                type.typeName = String();
+                break;
+            case BinaryType::Class:
+                type.typeName = String();
+                Int32(); // the library of the member's class; the object's own record names its class
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    PrimitiveType PrimitiveTypeCode() {
+        std::uint8_t code = Byte();
+        bool known = code >= 1 && code <= 18 && code != 4;
+        if (!known)
+            Fail(fmt::format("unknown primitive type {}", code));
+        return static_cast<PrimitiveType>(code);
+    }
+
+    std::int32_t ReadClass(RecordType type, int depth) {
+        if (depth > maxInlineDepth)
+            Fail("objects nested too deeply");
+        std::int32_t id = 0;
+        std::shared_ptr<const ClassMetadata> shared;
+        if (type == RecordType::ClassWithId) {
+            id = ObjectId();
+            std::int32_t metadataId = Int32();
+            auto found = _metadata.find(metadataId);
+            if (found == _metadata.end())
+                Fail(fmt::format("object {} reuses the metadata of {}, which comes before no class record",
+                                 id, metadataId));
+            shared = found->second;
+        } else {
+            auto read = std::make_shared<ClassMetadata>(ReadClassInfo(id));
+            bool typed = type == RecordType::SystemClassWithMembersAndTypes ||
+                         type == RecordType::ClassWithMembersAndTypes;
+            if (typed)
+                ReadMemberTypes(*read);
+            if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes)
+                UseLibrary();
+            _metadata.emplace(id, read);
+            shared = read;
+        }
+        const ClassMetadata& metadata = *shared;
+        Spend(metadata.className.size() + sizeof(NrbfObject));
+        NrbfObject object{id, metadata.className, {}};
+        object.members.reserve(metadata.memberNames.size());
+        for (std::size_t i = 0; i < metadata.memberNames.size(); ++i) {
+            Spend(metadata.memberNames[i].size() + sizeof(NrbfMember));
+            NrbfMember member{metadata.memberNames[i], {}, NrbfNull{}};
+            if (metadata.memberTypes.empty()) {
+                member.value = ReadValueRecord(depth);
+            } else {
+                const MemberType& memberType = metadata.memberTypes[i];
+                Spend(memberType.typeName.size());
+                member.typeName = memberType.typeName;
+                if (memberType.binaryType == BinaryType::Primitive)
+                    member.value = ReadPrimitive(memberType.primitiveType);
+                else
+                    member.value = ReadValueRecord(depth);
+            }
+            object.members.push_back(std::move(member));
+        }
+        _graph.objects.push_back(std::move(object));
+        return id;
+    }
+
+    NrbfValue ReadValueRecord(int depth) {
+        _recordStart = _offset;
+        auto type = static_cast<RecordType>(Byte());
+        while (type == RecordType::BinaryLibrary) {
+            ReadLibrary();
+            _recordStart = _offset;
+            type = static_cast<RecordType>(Byte());
+        }
+        switch (type) {
+        case RecordType::ObjectNull:
+            return NrbfNull{};
+        case RecordType::MemberReference: {
+            std::int32_t id = Int32();
+            if (id == 0)
+                Fail("a reference to object 0");
+            _references.push_back(id);
+            return NrbfReference{id};
+        }
+        case RecordType::MemberPrimitiveTyped: {
+            PrimitiveType primitive = PrimitiveTypeCode();
+            return ReadPrimitive(primitive);
+        }
+        case RecordType::BinaryObjectString:
+            return NrbfReference{ReadString()};
+        default:
+            if (IsClassRecord(type))
+                return NrbfReference{ReadClass(type, depth + 1)};
+            Fail(fmt::format("unexpected record type {} as a member value", static_cast<int>(type)));
+        }
+    }
+
+    NrbfValue ReadPrimitive(PrimitiveType type) {
+        switch (type) {
+        case PrimitiveType::Boolean: {
+            std::uint8_t value = Byte();
+            if (value > 1)
+                Fail(fmt::format("boolean value {}", value));
+            return value == 1;
+        }
+        case PrimitiveType::Int32:
+            return Int32();
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte:
+            Unsigned(1);
+            break;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            Unsigned(2);
+            break;
+        case PrimitiveType::Single:
+        case PrimitiveType::UInt32:
+            Unsigned(4);
+            break;
+        case PrimitiveType::Double:
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            Unsigned(8);
+            break;
+        case PrimitiveType::Decimal:
+            String();
+            break;
+        case PrimitiveType::Char:
+            ReadChar();
+            break;
+        default:
+            Fail(fmt::format("primitive type {} has no value", static_cast<int>(type)));
+        }
+        return NrbfOtherValue{static_cast<std::uint8_t>(type)};
+    }
+
+    /// One character in UTF-8: the lead byte tells how many continuation bytes follow.
+    void ReadChar() {
+        std::uint8_t lead = Byte();
+        if (lead < 0x80)
+            return;
+        if (lead >= 0xC2 && lead < 0xE0)
+            Unsigned(1);
+        else if (lead >= 0xE0 && lead < 0xF0)
+            Unsigned(2);
+        else if (lead >= 0xF0 && lead < 0xF5)
+            Unsigned(3);
+        else
+            Fail(fmt::format("a character that starts with byte {:#04x}", lead));
+    }
+
+    /// Objects that reuse metadata copy its member names: a budget in proportion to the stream's size
+    /// keeps a small stream from describing a huge graph.
+    void Spend(std::size_t bytes) {
+        if (bytes > _budget)
+            Fail("the stream describes a graph far larger than itself");
+        _budget -= bytes;
+    }
+
+    void CheckReferences() {
+        _recordStart = _offset;
+        if (!_objectIds.contains(_graph.rootId))
+            Fail(fmt::format("the root object {} is not in the stream", _graph.rootId));
+        for (std::int32_t id : _references)
+            if (!_objectIds.contains(id))
+                Fail(fmt::format("a reference to object {}, which is not in the stream", id));
+    }
+
+    std::span<const std::uint8_t> _bytes;
+    std::size_t _offset = 0;
+    std::size_t _recordStart = 0;
+    NrbfGraph _graph;
+    std::size_t _budget;
+    std::map<std::int32_t, std::shared_ptr<const ClassMetadata>> _metadata;
+    std::set<std::int32_t> _libraries;
+    std::set<std::int32_t> _objectIds;
+    std::vector<std::int32_t> _references;
+};
+
+} // namespace
+
+bool NrbfReader::Read(std::span<const std::uint8_t> bytes, NrbfGraph& graph, std::string& error) {
+    try {
+        graph = Parser(bytes).Parse();
+        return true;
+    } catch (const ReadFailure& failure) {
+        error = failure.message;
+        return false;
+    }
+}
+
+} // namespace Tavrine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "game/core/save/SaveService.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tavrine {
+
+/// The file work of the saved state, in the folder "TavrineSaves" of the persistent data folder. The game
+/// makes one per process; the folder is looked up at most once in its life.
+class SaveUtility {
+public:
+    static constexpr std::string_view nameFolder = "/TavrineSaves";
+    /// Largest file read as a saved state; the real state takes a few hundred bytes.
+    static constexpr std::uintmax_t maxFileSize = 1 << 20;
+
+    explicit SaveUtility(std::filesystem::path persistentDataPath);
+
+    /// The persistent data folder + "/TavrineSaves/" + `name`.
+    std::filesystem::path GetPath(std::string_view name) const;
+    /// Creates the save folder if it is missing, once per object; false with a message if it cannot.
+    bool CheckFolder(std::string& error);
+    /// Replaces the file `name` with `graph` whole (see AtomicFile); false with a message on failure, in
+    /// which case the previous file is untouched.
+    bool Save(const Client::SaveService& graph, std::string_view name, std::string& error);
+    /// The graph stored in `name`; none, without a message, when there is no file. A file that cannot be
+    /// read as a `Client.SaveService` is deleted, "SaveUtility: ErrorLoad " + `name` is logged as an
+    /// error (the cause follows as a warning) and none is returned. Absent parts stay null.
+    std::optional<Client::SaveService> Load(std::string_view name);
+    /// Deletes the save folder with everything in it, if it exists.
+    void Clear();
+
+    /// Reads the bytes of `path` (at most maxFileSize); false with a message naming the file otherwise.
+    static bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                         std::string& error);
+
+private:
+    std::filesystem::path Folder() const;
+
+    std::filesystem::path _persistentDataPath;
+    bool _cacheCheckForder = false;
+};
+
+} // namespace Tavrine
