@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/scene/Ref.h"
+#include "game/core/config/CharacterProjectileConfig.h"
+#include "game/views/ViewsFwd.h"
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+
+// Records of stones, arrows and launched units in flight.
+namespace Client::Components {
+
+struct ProjectileStone {
+    Engine::Ref<View::ProjectileStone> view;
+    Engine::ObjectRef trail;
+    std::int32_t damage = 0;
+    bool needInit = true;
+};
+
+/// Every arrow in flight.
+struct Arrow {
+    glm::vec3 velocity{0};
+    glm::vec3 position{0};
+    glm::vec3 castPrevPosition{0}; ///< Start of this frame's ray cast.
+    bool isInit = false;
+    bool useGravity = true;
+    Engine::ObjectRef transform;
+    float lifetime = 0;      ///< Seconds in flight.
+    std::int32_t teamId = 0; ///< Team that shot it.
+    std::int32_t damage = -1;
+    const CharacterProjectileConfig* config = nullptr;
+    Engine::ObjectRef trail;
+
+    void Init(const glm::vec3& startPosition, const glm::vec3& startVelocity, std::int32_t team,
+              const CharacterProjectileConfig* projectileConfig) {
+        position = startPosition;
+        velocity = startVelocity;
+        teamId = team;
+        config = projectileConfig;
+    }
+};
+
+/// An arrow stuck in a target, removed after a delay.
+struct ArrowRemove {
+    Engine::ObjectRef transform;
+    float delay = 0; ///< Seconds before the arrow is removed.
+
+    void Init(Engine::ObjectRef arrow, float seconds) {
+        transform = arrow;
+        delay = seconds;
+    }
+};
+
+/// A unit shot from the slingshot, to become a launched unit.
+struct CharacterOfSlingshotCreate {
+    Engine::Ref<CharacterRagdollWrapper> characterRagdoll;
+    const Engine::Template* characterView = nullptr;
+    const Engine::Template* trailPrefab = nullptr;
+
+    void Init(Engine::Ref<CharacterRagdollWrapper> ragdoll, const Engine::Template* view,
+              const Engine::Template* trail) {
+        characterRagdoll = ragdoll;
+        characterView = view;
+        trailPrefab = trail;
+    }
+};
+
+/// A launched unit in flight.
+struct CharacterOfSlingshot {
+    std::int32_t subState = 0;
+    float stateTime = 0;
+    float timer = 0;
+    Engine::Ref<CharacterRagdollWrapper> characterRagdoll;
+    const Engine::Template* prefab = nullptr;
+    Engine::ObjectRef trail;
+    float lifetime = 0;
+
+    void Init(Engine::Ref<CharacterRagdollWrapper> ragdoll, const Engine::Template* characterView) {
+        characterRagdoll = ragdoll;
+        prefab = characterView;
+    }
+};
+
+} // namespace Client::Components

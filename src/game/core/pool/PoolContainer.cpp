@@ -1,0 +1,43 @@
+#include "game/core/pool/PoolContainer.h"
+
+#include "engine/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+
+namespace Tavrine {
+
+PoolContainer& PoolContainer::CreatePool(Engine::SceneManager& scenes, const Engine::Template& prefab) {
+    Engine::SceneObject& holder = scenes.CreateObject("Pool " + prefab.Name());
+    scenes.DontDestroyOnLoad(holder);
+    holder.SetActive(false);
+    PoolContainer& container = holder.AddBehaviour<PoolContainer>();
+    container._prefab = &prefab;
+    return container;
+}
+
+Engine::SceneObject& PoolContainer::Get() {
+    const auto& idle = Object().Children();
+    if (idle.empty()) {
+        Engine::SceneObject& instance = GetRuntime().Scenes().Instantiate(*_prefab);
+        instance.AddBehaviour<PoolObject>().container = this;
+        return instance;
+    }
+    Engine::SceneObject& instance = *idle.back();
+    instance.SetParent(nullptr);
+    return instance;
+}
+
+void PoolContainer::Recycle(PoolObject& poolObject) {
+    poolObject.Object().SetParent(&Object());
+}
+
+void PoolObject::Recycle() {
+    if (PoolContainer* home = container.Get()) {
+        home->Recycle(*this);
+        return;
+    }
+    Engine::Log::Error("PoolObject \"{}\": its pool is gone; the object is destroyed", Object().Name());
+    GetRuntime().Scenes().Destroy(Object());
+}
+
+} // namespace Tavrine
