@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/render/CharacterVariant.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/Skeleton.h"
+
+namespace Engine {
+
+/// A character variant made into geometry: one skinned mesh (every vertex carried by one bone)
+/// and its skeleton in rest pose.
+struct CharacterModel {
+    MeshData mesh;
+    Skeleton skeleton;
+    std::vector<glm::mat4> inverseRest; ///< Per bone: model space to the bone's rest frame.
+
+    /// Builds the variant's low-poly model.
+    static CharacterModel Build(const CharacterVariant& variant);
+    /// The humanoid skeleton of a standing character `scale` times the base size (1.7 m tall).
+    static Skeleton HumanoidSkeleton(float scale);
+};
+
+} // namespace Engine

@@ -1,0 +1,93 @@
+#include "engine/render/CharacterModel.h"
+
+#include <fstream>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+const std::filesystem::path kCharacters = std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "render/characters.json";
+
+TEST(CharacterModelTest, EveryContentVariantBuildsOnTheHumanoidSkeleton) {
+    CharacterLibrary library;
+    std::string error;
+    ASSERT_TRUE(library.Load(kCharacters, error)) << error;
+    for (const char* name : {"soldier", "archer", "horseman", "bard", "boss"}) {
+        const CharacterVariant* variant = library.Find(name);
+        ASSERT_NE(variant, nullptr) << name;
+        const CharacterModel model = CharacterModel::Build(*variant);
+        for (int bone = 0; bone < static_cast<int>(HumanBone::Count); ++bone) {
+            EXPECT_EQ(model.skeleton.Find(HumanBoneName(static_cast<HumanBone>(bone))), bone) << name;
+        }
+        EXPECT_LE(model.skeleton.bones.size(), static_cast<std::size_t>(Skeleton::kMaxBones));
+        EXPECT_GT(model.mesh.TriangleCount(), 200u) << name;
+        EXPECT_LT(model.mesh.TriangleCount(), 3000u) << name << ": too heavy to draw a hundred of";
+        for (const MeshVertex& v : model.mesh.vertices) {
+            ASSERT_LT(v.bone, static_cast<float>(model.skeleton.bones.size()));
+        }
+    }
+    EXPECT_GE(CharacterModel::Build(*library.Find("horseman")).skeleton.Find("MountBody"), 16);
+}
+
+TEST(CharacterModelTest, StandingCharactersRestOnTheGround) {
+    CharacterLibrary library;
+    std::string error;
+    ASSERT_TRUE(library.Load(kCharacters, error)) << error;
+    for (const char* name : {"soldier", "boss", "horseman"}) {
+        const CharacterModel model = CharacterModel::Build(*library.Find(name));
+        float lowest = 1e9f;
+        for (const MeshVertex& v : model.mesh.vertices) {
+            lowest = std::min(lowest, v.position.y);
+        }
+        EXPECT_NEAR(lowest, 0, 0.05f) << name;
+    }
+}
+
+TEST(CharacterModelTest, MovingABoneMovesOnlyItsVertices) {
+    CharacterLibrary library;
+    std::string error;
+    ASSERT_TRUE(library.Load(kCharacters, error)) << error;
+    const CharacterModel model = CharacterModel::Build(*library.Find("soldier"));
+    const int head = static_cast<int>(HumanBone::Head);
+    std::vector<glm::mat4> pose = model.skeleton.RestModelMatrices();
+    pose[static_cast<std::size_t>(head)] = glm::translate(glm::mat4(1), {0, 1, 0}) * pose[static_cast<std::size_t>(head)];
+    for (const MeshVertex& v : model.mesh.vertices) {
+        const auto bone = static_cast<std::size_t>(v.bone);
+        const glm::vec3 skinned = glm::vec3(pose[bone] * model.inverseRest[bone] * glm::vec4(v.position, 1));
+        EXPECT_NEAR(skinned.y - v.position.y, bone == static_cast<std::size_t>(head) ? 1.0f : 0.0f, 1e-4f);
+    }
+}
+
+TEST(CharacterModelTest, MalformedVariantsNameFileAndPath) {
+    struct Case {
+        const char* json;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {R"({"palette": {}, "body": [], "variants": {"a": {"parts": [{"bone": "Tail", "shape": "box", "size": [1,1,1], "color": "#ffffff"}]}}})",
+         "/variants/a/parts/0/bone: unknown bone \"Tail\""},
+        {R"({"palette": {}, "body": [{"bone": "Hips", "shape": "blob", "size": [1,1,1], "color": "#ffffff"}], "variants": {"a": {"parts": []}}})",
+         "/body/0/shape: unknown shape"},
+        {R"({"palette": {}, "body": [], "variants": {"a": {"parts": [{"bone": "Hips", "shape": "box", "size": [1,1], "color": "#fff"}]}}})",
+         "/variants/a/parts/0/size: must be an array of 3 numbers"},
+        {R"({"palette": {}, "body": [], "variants": {"a": {"mount": "camel", "parts": []}}})", "/mounts: is missing"},
+        {R"({"palette": {"x": "red"}, "body": [], "variants": {"a": {"parts": []}}})", "/palette/x: must be a colour"},
+        {R"({"palette": {}, "body": [], "variants": {"a": {"parts": []}}, )", "is not valid JSON"},
+    };
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "slingshot_bad_characters.json";
+    for (const Case& c : cases) {
+        std::ofstream(file) << c.json;
+        CharacterLibrary library;
+        std::string error;
+        EXPECT_FALSE(library.Load(file, error));
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        EXPECT_TRUE(library.Variants().empty());
+    }
+    std::filesystem::remove(file);
+}
+
+} // namespace
+} // namespace Engine
