@@ -7,7 +7,9 @@ Input::Input() {
     _keys.reserve(32);
 }
 
-void Input::Push(const InputEvent& event) { _queue.push_back(event); }
+void Input::Push(const InputEvent& event) {
+    _queue.push_back(event);
+}
 
 void Input::BeginFrame() {
     _pointerDown = false;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <string_view>
-#include <vector>
+#include "engine/input/InputEvent.h"
 
 #include <glm/vec2.hpp>
-
-#include "engine/input/InputEvent.h"
+#include <string_view>
+#include <vector>
 
 namespace Engine {
 

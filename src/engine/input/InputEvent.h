@@ -2,9 +2,8 @@
 
 #include <array>
 #include <cstddef>
-#include <string_view>
-
 #include <glm/vec2.hpp>
+#include <string_view>
 
 namespace Engine {
 
@@ -16,8 +15,8 @@ struct InputEvent {
     static constexpr std::size_t kMaxKeyName = 23;
 
     Type type = Type::PointerMove;
-    glm::vec2 position{0}; ///< Pointer position after the event (pointer events).
-    glm::vec2 delta{0};    ///< Pointer movement in pixels, y up (PointerMove).
+    glm::vec2 position{0};                   ///< Pointer position after the event (pointer events).
+    glm::vec2 delta{0};                      ///< Pointer movement in pixels, y up (PointerMove).
     std::array<char, kMaxKeyName + 1> key{}; ///< Key name such as "F2" or "9" (key events).
 
     static InputEvent PointerDown(glm::vec2 position) { return {Type::PointerDown, position, {0, 0}, {}}; }

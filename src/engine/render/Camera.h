@@ -21,11 +21,11 @@ struct Ray {
 /// bottom-left corner, y up; their z is the distance in front of the camera in world units.
 class Camera {
 public:
-    bool orthographic = false; ///< Orthographic (the interface camera) or perspective.
-    float fieldOfView = 60;    ///< Vertical field of view in degrees (perspective). [Limit: 1..179]
+    bool orthographic = false;  ///< Orthographic (the interface camera) or perspective.
+    float fieldOfView = 60;     ///< Vertical field of view in degrees (perspective). [Limit: 1..179]
     float orthographicSize = 5; ///< Half the view height in world units (orthographic). [Limit: > 0]
-    float nearClip = 0.3f;     ///< Near plane distance in world units. [Limit: > 0]
-    float farClip = 1000;      ///< Far plane distance in world units. [Limit: > nearClip]
+    float nearClip = 0.3f;      ///< Near plane distance in world units. [Limit: > 0]
+    float farClip = 1000;       ///< Far plane distance in world units. [Limit: > nearClip]
 
     /// Places the camera.
     void SetPose(const glm::vec3& position, const glm::quat& rotation);

@@ -1,8 +1,8 @@
 #include "engine/render/CharacterModel.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/render/Shapes.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace Engine {
 
@@ -67,7 +67,8 @@ void AddPart(CharacterModel& model, const std::vector<glm::mat4>& rest, const Mo
     if (bone < 0) {
         return; // the loader has checked every bone name; a mount part without its mount has none
     }
-    const glm::mat4 place = rest[static_cast<std::size_t>(bone)] * glm::translate(glm::mat4(1), part.offset * scale) *
+    const glm::mat4 place = rest[static_cast<std::size_t>(bone)] *
+                            glm::translate(glm::mat4(1), part.offset * scale) *
                             glm::mat4_cast(glm::quat(glm::radians(part.rotation)));
     const std::size_t first = model.mesh.vertices.size();
     const glm::vec3 size = part.size * scale;
@@ -89,7 +90,8 @@ Skeleton CharacterModel::HumanoidSkeleton(float scale) {
     Skeleton skeleton;
     for (const BoneRest& rest : kHumanoid) {
         const int parent = rest.parent == kRoot ? -1 : static_cast<int>(rest.parent);
-        skeleton.bones.push_back({std::string(HumanBoneName(rest.bone)), parent, rest.position * scale, {1, 0, 0, 0}});
+        skeleton.bones.push_back(
+            {std::string(HumanBoneName(rest.bone)), parent, rest.position * scale, {1, 0, 0, 0}});
     }
     return skeleton;
 }
@@ -101,7 +103,8 @@ CharacterModel CharacterModel::Build(const CharacterVariant& variant) {
     for (const auto& [bone, euler] : variant.pose) {
         const int index = model.skeleton.Find(bone);
         if (index >= 0) {
-            model.skeleton.bones[static_cast<std::size_t>(index)].localRotation = glm::quat(glm::radians(euler));
+            model.skeleton.bones[static_cast<std::size_t>(index)].localRotation =
+                glm::quat(glm::radians(euler));
         }
     }
     if (variant.mount) {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <vector>
-
-#include <glm/mat4x4.hpp>
-
 #include "engine/render/CharacterVariant.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/Skeleton.h"
+
+#include <glm/mat4x4.hpp>
+#include <vector>
 
 namespace Engine {
 

@@ -1,8 +1,8 @@
 #include "engine/render/CharacterVariant.h"
 
-#include <glm/common.hpp>
-
 #include "engine/render/ContentJson.h"
+
+#include <glm/common.hpp>
 
 namespace Engine {
 
@@ -14,8 +14,8 @@ namespace Cj = ContentJson;
 
 glm::u8vec4 ToBytes(glm::vec4 color, bool tint) {
     const glm::vec3 rgb = glm::clamp(glm::vec3(color), 0.0f, 1.0f) * 255.0f + 0.5f;
-    return {static_cast<std::uint8_t>(rgb.r), static_cast<std::uint8_t>(rgb.g), static_cast<std::uint8_t>(rgb.b),
-            tint ? 255 : 0};
+    return {static_cast<std::uint8_t>(rgb.r), static_cast<std::uint8_t>(rgb.g),
+            static_cast<std::uint8_t>(rgb.b), tint ? 255 : 0};
 }
 
 // A palette entry is "#rrggbb" (the part keeps its colour) or {"color": ..., "tint": true} (the
@@ -75,7 +75,8 @@ std::vector<ModelPart> ReadParts(const json& j, const std::string& path, const P
         } else if (!color.empty() && color[0] == '#') {
             part.color = ToBytes(Cj::Color(color, at + "/color"), false);
         } else {
-            throw Cj::Error(at + "/color", "unknown colour \"" + color + "\" (a palette name or \"#rrggbb\")");
+            throw Cj::Error(at + "/color",
+                            "unknown colour \"" + color + "\" (a palette name or \"#rrggbb\")");
         }
         parts.push_back(part);
     }
@@ -85,7 +86,8 @@ std::vector<ModelPart> ReadParts(const json& j, const std::string& path, const P
 Skeleton HumanBones() {
     Skeleton skeleton;
     for (int i = 0; i < static_cast<int>(HumanBone::Count); ++i) {
-        skeleton.bones.push_back({std::string(HumanBoneName(static_cast<HumanBone>(i))), -1, {0, 0, 0}, {1, 0, 0, 0}});
+        skeleton.bones.push_back(
+            {std::string(HumanBoneName(static_cast<HumanBone>(i))), -1, {0, 0, 0}, {1, 0, 0, 0}});
     }
     return skeleton;
 }
@@ -117,14 +119,15 @@ MountModel ReadMount(const json& j, const std::string& path, const Palette& pale
         mount.bones.push_back(bone);
     }
     if (known.bones.size() > Skeleton::kMaxBones) {
-        throw Cj::Error(path + "/bones", "too many bones (at most " + std::to_string(Skeleton::kMaxBones) + " in all)");
+        throw Cj::Error(path + "/bones",
+                        "too many bones (at most " + std::to_string(Skeleton::kMaxBones) + " in all)");
     }
     mount.parts = ReadParts(*Cj::Member(j, path, "parts", true), path + "/parts", palette, known);
     return mount;
 }
 
-CharacterVariant ReadVariant(const json& root, const std::string& name, const json& j, const std::string& path,
-                             Palette palette) {
+CharacterVariant ReadVariant(const json& root, const std::string& name, const json& j,
+                             const std::string& path, Palette palette) {
     CharacterVariant variant;
     variant.name = name;
     variant.scale = Cj::Optional(j, path, "scale", 1.0f, Cj::Number);

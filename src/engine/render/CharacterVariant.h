@@ -1,15 +1,14 @@
 #pragma once
 
+#include "engine/render/Skeleton.h"
+
 #include <filesystem>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-
-#include "engine/render/Skeleton.h"
 
 namespace Engine {
 
@@ -17,13 +16,13 @@ namespace Engine {
 struct ModelPart {
     enum class Shape { Box, Sphere, Cylinder, Cone, Capsule };
 
-    std::string bone;       ///< Name of the bone that carries the part.
+    std::string bone; ///< Name of the bone that carries the part.
     Shape shape = Shape::Box;
     glm::vec3 size{0.1f};   ///< Full extents in metres (a cone's height runs up from its base).
     glm::vec3 offset{0};    ///< Position in the bone's frame, metres.
     glm::vec3 rotation{0};  ///< Euler angles in degrees in the bone's frame.
     glm::u8vec4 color{255}; ///< rgb, and a = how much the material (team) colour tints it.
-    bool mirror = false;    ///< Also add the same part on the opposite side's bone ("Left..." and "Right...").
+    bool mirror = false; ///< Also add the same part on the opposite side's bone ("Left..." and "Right...").
 };
 
 /// A mount that a rider sits on (the horse): its own bones after the humanoid's, and its parts.
@@ -37,9 +36,9 @@ struct MountModel {
 /// colours, parts, size, rest pose and optional mount.
 struct CharacterVariant {
     std::string name;
-    float scale = 1;                          ///< Uniform size factor. [Limit: > 0]
-    std::vector<ModelPart> parts;             ///< Body and variant parts, colours resolved.
-    std::map<std::string, glm::vec3> pose;    ///< Rest rotation of humanoid bones, Euler degrees.
+    float scale = 1;                       ///< Uniform size factor. [Limit: > 0]
+    std::vector<ModelPart> parts;          ///< Body and variant parts, colours resolved.
+    std::map<std::string, glm::vec3> pose; ///< Rest rotation of humanoid bones, Euler degrees.
     std::optional<MountModel> mount;
 };
 

@@ -21,7 +21,8 @@ bool Load(const std::filesystem::path& file, nlohmann::json& out, std::string& e
     return true;
 }
 
-const nlohmann::json* Member(const nlohmann::json& j, const std::string& path, const char* key, bool required) {
+const nlohmann::json* Member(const nlohmann::json& j, const std::string& path, const char* key,
+                             bool required) {
     if (!j.is_object()) {
         throw Error(path.empty() ? "/" : path, "must be an object");
     }
@@ -65,8 +66,7 @@ std::string String(const nlohmann::json& j, const std::string& path) {
 
 namespace {
 
-template <int N>
-glm::vec<N, float> Vector(const nlohmann::json& j, const std::string& path) {
+template <int N> glm::vec<N, float> Vector(const nlohmann::json& j, const std::string& path) {
     if (!j.is_array() || j.size() != N) {
         throw Error(path, "must be an array of " + std::to_string(N) + " numbers");
     }
@@ -79,8 +79,12 @@ glm::vec<N, float> Vector(const nlohmann::json& j, const std::string& path) {
 
 } // namespace
 
-glm::vec2 Vec2(const nlohmann::json& j, const std::string& path) { return Vector<2>(j, path); }
-glm::vec3 Vec3(const nlohmann::json& j, const std::string& path) { return Vector<3>(j, path); }
+glm::vec2 Vec2(const nlohmann::json& j, const std::string& path) {
+    return Vector<2>(j, path);
+}
+glm::vec3 Vec3(const nlohmann::json& j, const std::string& path) {
+    return Vector<3>(j, path);
+}
 
 glm::vec4 Color(const nlohmann::json& j, const std::string& path) {
     if (j.is_array()) {
@@ -99,7 +103,8 @@ glm::vec4 Color(const nlohmann::json& j, const std::string& path) {
     }
     glm::vec4 color{1};
     for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        color[static_cast<int>(i)] = static_cast<float>(std::stoi(text.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
+        color[static_cast<int>(i)] =
+            static_cast<float>(std::stoi(text.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
     }
     return color;
 }

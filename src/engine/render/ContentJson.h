@@ -1,13 +1,12 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
 
 namespace Engine::ContentJson {
 
@@ -20,7 +19,8 @@ struct Error : std::runtime_error {
 bool Load(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
 
 /// The member `key` of object `j` at `path`; throws Error when it is absent and `required`.
-const nlohmann::json* Member(const nlohmann::json& j, const std::string& path, const char* key, bool required);
+const nlohmann::json* Member(const nlohmann::json& j, const std::string& path, const char* key,
+                             bool required);
 
 float Number(const nlohmann::json& j, const std::string& path);
 int Integer(const nlohmann::json& j, const std::string& path);

@@ -26,10 +26,10 @@ glm::vec4 EffectBatch::AtlasRect(SpriteShape shape) {
     return {x + inset, y + inset, x + w - inset, y + h - inset};
 }
 
-void EffectBatch::AddQuad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up, glm::vec4 color,
-                          SpriteShape shape, bool additive) {
-    AddCorners(centre - right - up, centre + right - up, centre + right + up, centre - right + up, color, color, shape,
-               additive);
+void EffectBatch::AddQuad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
+                          glm::vec4 color, SpriteShape shape, bool additive) {
+    AddCorners(centre - right - up, centre + right - up, centre + right + up, centre - right + up, color,
+               color, shape, additive);
 }
 
 void EffectBatch::AddCorners(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
@@ -50,7 +50,8 @@ glm::vec3 EffectBatch::Side(const glm::vec3& tangent, const glm::vec3& toEye) {
 }
 
 void EffectBatch::RibbonSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& sideA,
-                                const glm::vec3& sideB, glm::vec4 colorA, glm::vec4 colorB, SpriteShape shape) {
+                                const glm::vec3& sideB, glm::vec4 colorA, glm::vec4 colorB,
+                                SpriteShape shape) {
     // u runs across the ribbon, so a soft shape gives soft edges along its length.
     const glm::vec4 r = AtlasRect(shape);
     const float v = (r.y + r.w) * 0.5f;

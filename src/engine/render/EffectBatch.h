@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 namespace Engine {
 
@@ -38,8 +37,8 @@ public:
     void AddQuad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up, glm::vec4 color,
                  SpriteShape shape, bool additive = false);
     /// A quad from four corners (counter-clockwise), u across a-b, v across a-d.
-    void AddCorners(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, glm::vec4 colorAB,
-                    glm::vec4 colorCD, SpriteShape shape, bool additive = false);
+    void AddCorners(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
+                    glm::vec4 colorAB, glm::vec4 colorCD, SpriteShape shape, bool additive = false);
     /// A ribbon through `count` points facing `eye`; width and colour per point from the callbacks.
     template <class Width, class Color>
     void AddRibbon(const glm::vec3* points, int count, const glm::vec3& eye, Width width, Color color,
@@ -64,8 +63,8 @@ private:
 };
 
 template <class Width, class Color>
-void EffectBatch::AddRibbon(const glm::vec3* points, int count, const glm::vec3& eye, Width width, Color color,
-                            SpriteShape shape) {
+void EffectBatch::AddRibbon(const glm::vec3* points, int count, const glm::vec3& eye, Width width,
+                            Color color, SpriteShape shape) {
     if (count < 2) {
         return;
     }

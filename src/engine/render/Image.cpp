@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
 #include <glm/common.hpp>
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -94,7 +93,9 @@ float Noise(float x, float y, int period) {
     return glm::mix(glm::mix(corner(0, 0), corner(1, 0), sx), glm::mix(corner(0, 1), corner(1, 1), sx), sy);
 }
 
-glm::u8vec4 Bytes(glm::vec4 c) { return glm::u8vec4(glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+glm::u8vec4 Bytes(glm::vec4 c) {
+    return glm::u8vec4(glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 } // namespace
 

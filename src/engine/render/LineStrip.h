@@ -1,21 +1,20 @@
 #pragma once
 
-#include <vector>
+#include "engine/render/EffectBatch.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-
-#include "engine/render/EffectBatch.h"
+#include <vector>
 
 namespace Engine {
 
 /// A line through world points drawn as a camera-facing ribbon (the trajectory preview).
 class LineStrip {
 public:
-    float startWidth = 0.1f;        ///< Width at the first point, metres. [Limit: >= 0]
-    float endWidth = 0.1f;          ///< Width at the last point, metres. [Limit: >= 0]
-    glm::vec4 startColor{1};        ///< Colour at the first point.
-    glm::vec4 endColor{1};          ///< Colour at the last point.
+    float startWidth = 0.1f;                     ///< Width at the first point, metres. [Limit: >= 0]
+    float endWidth = 0.1f;                       ///< Width at the last point, metres. [Limit: >= 0]
+    glm::vec4 startColor{1};                     ///< Colour at the first point.
+    glm::vec4 endColor{1};                       ///< Colour at the last point.
     SpriteShape shape = SpriteShape::SoftCircle; ///< Across-the-line profile.
 
     /// Sets the number of points; new points start at the origin. [Limit: >= 0]

@@ -83,12 +83,14 @@ bool MaterialLibrary::Load(const std::filesystem::path& file, std::string& error
                 Image image;
                 std::string problem;
                 if (const json* path = Cj::Member(value, at, "file", false)) {
-                    const std::filesystem::path image_file = file.parent_path() / Cj::String(*path, at + "/file");
+                    const std::filesystem::path image_file =
+                        file.parent_path() / Cj::String(*path, at + "/file");
                     if (!Image::Load(image_file, image, problem)) {
                         throw Cj::Error(at + "/file", problem);
                     }
                 } else {
-                    const std::string kind = Cj::String(*Cj::Member(value, at, "generate", true), at + "/generate");
+                    const std::string kind =
+                        Cj::String(*Cj::Member(value, at, "generate", true), at + "/generate");
                     const int size = Cj::Optional(value, at, "size", 128, Cj::Integer);
                     if (size < 2 || size > 2048) {
                         throw Cj::Error(at + "/size", "must be between 2 and 2048");

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include <glm/vec4.hpp>
-
 #include "engine/render/Image.h"
 #include "engine/render/RenderHandles.h"
+
+#include <filesystem>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -15,10 +14,10 @@ namespace Engine {
 /// (all of a plain shape; the team parts of a character), and the texture when there is one.
 struct Material {
     std::string name;
-    glm::vec4 color{1};        ///< Linear-ish rgba multiplier, [0, 1] each.
-    TextureHandle texture;     ///< Optional texture.
-    bool grayscale = false;    ///< Drawn in shades of grey (the dead look).
-    bool unlit = false;        ///< Ignores the light (sky props, markers).
+    glm::vec4 color{1};     ///< Linear-ish rgba multiplier, [0, 1] each.
+    TextureHandle texture;  ///< Optional texture.
+    bool grayscale = false; ///< Drawn in shades of grey (the dead look).
+    bool unlit = false;     ///< Ignores the light (sky props, markers).
 };
 
 /// The materials and textures of content/render/materials.json, plus the copies made at run time

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 namespace Engine {
 
@@ -14,7 +13,9 @@ namespace Engine {
 struct MeshVertex {
     glm::vec3 position{0};
     glm::vec3 normal{0, 1, 0};
-    glm::u8vec4 color{255, 255, 255, 255}; ///< rgb: the part's own colour; a: how much the material colour replaces it (255 all).
+    glm::u8vec4 color{
+        255, 255, 255,
+        255}; ///< rgb: the part's own colour; a: how much the material colour replaces it (255 all).
     glm::vec2 uv{0};
     float bone = 0; ///< Skeleton bone that moves this vertex (skinned meshes; rigid, one bone a vertex).
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
@@ -15,9 +14,12 @@ glm::vec3 Ring(float radius, float angle, float y) {
     return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
 
-float Angle(int i, int sides) { return glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides); }
+float Angle(int i, int sides) {
+    return glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
+}
 
-void Subdivide(MeshData& mesh, float radius, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, int depth) {
+void Subdivide(MeshData& mesh, float radius, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+               int depth) {
     if (depth == 0) {
         mesh.AddTriangle(a * radius, b * radius, c * radius);
         return;
@@ -117,7 +119,8 @@ MeshData Capsule(float radius, float height, int sides) {
         // ring 0 is the bottom tip, 2 kRings + 1 the top tip; the body sits between kRings and kRings + 1.
         const bool top = ring > kRings;
         const int capRing = top ? ring - 1 : ring;
-        const float latitude = -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(capRing) / (2 * kRings);
+        const float latitude =
+            -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(capRing) / (2 * kRings);
         const float y = radius * std::sin(latitude) + (top ? body : -body);
         return Ring(radius * std::cos(latitude), Angle(side, sides), y);
     };
@@ -167,7 +170,8 @@ MeshData Terrain(glm::vec2 size, int cells, const std::function<float(float, flo
                 MeshVertex& vertex = mesh.vertices[v];
                 vertex.uv = glm::vec2(vertex.position.x, vertex.position.z) / size + 0.5f;
                 // A checker of two shades, softened by height, keeps flat ground from looking blank.
-                const float shade = ((i + j) % 2 == 0 ? 1.0f : 0.94f) - 0.04f * std::sin(vertex.position.y * 2);
+                const float shade =
+                    ((i + j) % 2 == 0 ? 1.0f : 0.94f) - 0.04f * std::sin(vertex.position.y * 2);
                 const auto grey = static_cast<std::uint8_t>(std::clamp(shade, 0.0f, 1.0f) * 255);
                 vertex.color = {grey, grey, grey, 255};
             }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/render/MeshData.h"
+
+#include <functional>
 
 namespace Engine {
 

@@ -1,16 +1,15 @@
 #include "engine/render/Skeleton.h"
 
 #include <array>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace Engine {
 
 std::string_view HumanBoneName(HumanBone bone) {
     static constexpr std::array<std::string_view, static_cast<std::size_t>(HumanBone::Count)> kNames = {
-        "Hips",          "Spine",         "Chest",        "Head",          "LeftUpperArm", "LeftLowerArm",
-        "LeftHand",      "RightUpperArm", "RightLowerArm", "RightHand",    "LeftUpperLeg", "LeftLowerLeg",
-        "LeftFoot",      "RightUpperLeg", "RightLowerLeg", "RightFoot"};
+        "Hips",     "Spine",         "Chest",         "Head",      "LeftUpperArm", "LeftLowerArm",
+        "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg", "LeftLowerLeg",
+        "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"};
     const auto index = static_cast<std::size_t>(bone);
     return index < kNames.size() ? kNames[index] : std::string_view{};
 }

@@ -1,7 +1,6 @@
 #include "engine/render/Trail.h"
 
 #include <algorithm>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -39,7 +38,9 @@ int Trail::PointCount() const {
     return _count + (headIsLast ? 0 : 1);
 }
 
-glm::vec3 Trail::Point(int i) const { return i < _count ? At(i).position : _head.position; }
+glm::vec3 Trail::Point(int i) const {
+    return i < _count ? At(i).position : _head.position;
+}
 
 void Trail::Emit(EffectBatch& batch, const glm::vec3& eye, double now) const {
     const int count = PointCount();
@@ -56,7 +57,8 @@ void Trail::Emit(EffectBatch& batch, const glm::vec3& eye, double now) const {
     batch.AddRibbon(
         points.data(), count, eye,
         [&](int i) { return glm::mix(startWidth, endWidth, age[static_cast<std::size_t>(i)]); },
-        [&](int i) { return glm::mix(startColor, endColor, age[static_cast<std::size_t>(i)]); }, SpriteShape::SoftCircle);
+        [&](int i) { return glm::mix(startColor, endColor, age[static_cast<std::size_t>(i)]); },
+        SpriteShape::SoftCircle);
 }
 
 } // namespace Engine

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <array>
+#include "engine/render/EffectBatch.h"
 
+#include <array>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-
-#include "engine/render/EffectBatch.h"
 
 namespace Engine {
 
@@ -15,12 +14,13 @@ class Trail {
 public:
     static constexpr int kMaxPoints = 64;
 
-    float time = 0.4f;               ///< Seconds a point stays. [Limit: > 0]
-    float minVertexDistance = 0.15f; ///< A new point is added once the object moved this far, metres. [Limit: >= 0]
-    float startWidth = 0.3f;         ///< Width at the object, metres.
-    float endWidth = 0;              ///< Width at the oldest point, metres.
-    glm::vec4 startColor{1};         ///< Colour at the object.
-    glm::vec4 endColor{1, 1, 1, 0};  ///< Colour at the oldest point (usually transparent).
+    float time = 0.4f; ///< Seconds a point stays. [Limit: > 0]
+    float minVertexDistance =
+        0.15f;               ///< A new point is added once the object moved this far, metres. [Limit: >= 0]
+    float startWidth = 0.3f; ///< Width at the object, metres.
+    float endWidth = 0;      ///< Width at the oldest point, metres.
+    glm::vec4 startColor{1}; ///< Colour at the object.
+    glm::vec4 endColor{1, 1, 1, 0}; ///< Colour at the oldest point (usually transparent).
 
     /// Follows the object to `position` at clock `now` (seconds): adds a point when it moved far
     /// enough, drops points older than `time`.

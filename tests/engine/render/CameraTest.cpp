@@ -12,7 +12,9 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolera
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-glm::quat Euler(float pitch, float yaw) { return glm::quat(glm::radians(glm::vec3(pitch, yaw, 0))); }
+glm::quat Euler(float pitch, float yaw) {
+    return glm::quat(glm::radians(glm::vec3(pitch, yaw, 0)));
+}
 
 TEST(CameraTest, PointAheadProjectsToTheCentreAtItsDistance) {
     Camera camera;

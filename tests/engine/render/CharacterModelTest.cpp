@@ -1,14 +1,14 @@
 #include "engine/render/CharacterModel.h"
 
 #include <fstream>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 namespace Engine {
 namespace {
 
-const std::filesystem::path kCharacters = std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "render/characters.json";
+const std::filesystem::path kCharacters =
+    std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "render/characters.json";
 
 TEST(CharacterModelTest, EveryContentVariantBuildsOnTheHumanoidSkeleton) {
     CharacterLibrary library;
@@ -52,7 +52,8 @@ TEST(CharacterModelTest, MovingABoneMovesOnlyItsVertices) {
     const CharacterModel model = CharacterModel::Build(*library.Find("soldier"));
     const int head = static_cast<int>(HumanBone::Head);
     std::vector<glm::mat4> pose = model.skeleton.RestModelMatrices();
-    pose[static_cast<std::size_t>(head)] = glm::translate(glm::mat4(1), {0, 1, 0}) * pose[static_cast<std::size_t>(head)];
+    pose[static_cast<std::size_t>(head)] =
+        glm::translate(glm::mat4(1), {0, 1, 0}) * pose[static_cast<std::size_t>(head)];
     for (const MeshVertex& v : model.mesh.vertices) {
         const auto bone = static_cast<std::size_t>(v.bone);
         const glm::vec3 skinned = glm::vec3(pose[bone] * model.inverseRest[bone] * glm::vec4(v.position, 1));
@@ -72,11 +73,14 @@ TEST(CharacterModelTest, MalformedVariantsNameFileAndPath) {
          "/body/0/shape: unknown shape"},
         {R"({"palette": {}, "body": [], "variants": {"a": {"parts": [{"bone": "Hips", "shape": "box", "size": [1,1], "color": "#fff"}]}}})",
          "/variants/a/parts/0/size: must be an array of 3 numbers"},
-        {R"({"palette": {}, "body": [], "variants": {"a": {"mount": "camel", "parts": []}}})", "/mounts: is missing"},
-        {R"({"palette": {"x": "red"}, "body": [], "variants": {"a": {"parts": []}}})", "/palette/x: must be a colour"},
+        {R"({"palette": {}, "body": [], "variants": {"a": {"mount": "camel", "parts": []}}})",
+         "/mounts: is missing"},
+        {R"({"palette": {"x": "red"}, "body": [], "variants": {"a": {"parts": []}}})",
+         "/palette/x: must be a colour"},
         {R"({"palette": {}, "body": [], "variants": {"a": {"parts": []}}, )", "is not valid JSON"},
     };
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "slingshot_bad_characters.json";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "slingshot_bad_characters.json";
     for (const Case& c : cases) {
         std::ofstream(file) << c.json;
         CharacterLibrary library;

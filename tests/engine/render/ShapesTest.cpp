@@ -58,7 +58,8 @@ TEST(ShapesTest, ShapesSpanTheirSize) {
 }
 
 TEST(ShapesTest, TerrainFollowsItsHeightAndFacesUp) {
-    const MeshData terrain = Shapes::Terrain({10, 10}, 4, [](float x, float z) { return 0.1f * x + 0.05f * z; });
+    const MeshData terrain =
+        Shapes::Terrain({10, 10}, 4, [](float x, float z) { return 0.1f * x + 0.05f * z; });
     EXPECT_EQ(terrain.TriangleCount(), 4u * 4u * 2u);
     for (const MeshVertex& v : terrain.vertices) {
         EXPECT_NEAR(v.position.y, 0.1f * v.position.x + 0.05f * v.position.z, 1e-5f);

@@ -1,8 +1,8 @@
 #include "engine/render/Trail.h"
 
-#include <gtest/gtest.h>
-
 #include "engine/render/LineStrip.h"
+
+#include <gtest/gtest.h>
 
 namespace Engine {
 namespace {
