@@ -1,15 +1,18 @@
 #pragma once
 
+#include "ecs/ComponentTypeId.h"
 #include "ecs/Entity.h"
+#include "ecs/Pool.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace Ecs {
 
-class PoolBase;
 class World;
 
 /// The component types an entity must have, for `World::Filter`.
@@ -69,8 +72,17 @@ public:
     std::size_t Count() const { return _dense.size() - _leftCount; }
     bool Empty() const { return Count() == 0; }
 
+    /// Calls `fn(Entity, T&...)` for every entity of the filter with its components of the types T,
+    /// which must be included types of the filter (else std::logic_error). The same walk as
+    /// `for (Entity e : filter)` with `world.Get<T>(e)`, without looking the entity up again: changes
+    /// inside are just as safe, but `fn` must not remove a T from the entity it is given and then use
+    /// that T's reference.
+    template <class... T, class F> void Each(F&& fn);
+
 private:
     friend class World;
+
+    template <class T> Pool<T>& IncludedPool() const;
 
     Filter(std::vector<PoolBase*> included, std::vector<PoolBase*> excluded, std::size_t capacity);
 
@@ -90,5 +102,23 @@ private:
     std::size_t _leftCount = 0;         ///< Entries of _dense left during the current loops.
     int _lockCount = 0;                 ///< Loops running over this filter.
 };
+
+template <class... T, class F> void Filter::Each(F&& fn) {
+    const std::tuple<Pool<T>*...> pools{&IncludedPool<T>()...};
+    for (Iterator it(*this); it != End{}; ++it) {
+        const Entity entity = *it;
+        fn(entity, std::get<Pool<T>*>(pools)->At(entity.index)...);
+    }
+}
+
+template <class T> Pool<T>& Filter::IncludedPool() const {
+    const std::uint32_t typeId = ComponentTypeId<T>();
+    for (PoolBase* pool : _included) {
+        if (pool->TypeId() == typeId) {
+            return static_cast<Pool<T>&>(*pool);
+        }
+    }
+    throw std::logic_error("Ecs::Filter::Each: " + TypeName<T>() + " is not an included type of the filter");
+}
 
 } // namespace Ecs

@@ -30,7 +30,7 @@ public:
 
     /// Whether the entity in slot `entityIndex` of the world has this component.
     bool Has(std::uint32_t entityIndex) const {
-        return entityIndex < _sparse.size() && _sparse[entityIndex] != 0;
+        return entityIndex < _addresses.size() && _addresses[entityIndex] != nullptr;
     }
     std::size_t Count() const { return _count; }
     std::uint32_t TypeId() const { return _typeId; }
@@ -49,29 +49,40 @@ public:
     std::vector<Filter*> excluding;
 
 protected:
-    std::uint32_t SlotOf(std::uint32_t entityIndex) const { return _sparse[entityIndex] - 1; }
+    void* AddressOf(std::uint32_t entityIndex) const { return _addresses[entityIndex]; }
 
+    /// Reserves a slot for an entity that has no component yet; `Place` records its address.
     std::uint32_t AcquireSlot(std::uint32_t entityIndex) {
-        if (entityIndex >= _sparse.size()) {
-            _sparse.resize(std::max<std::size_t>(entityIndex + 1, _sparse.size() * 2), 0);
+        if (entityIndex >= _addresses.size()) {
+            const std::size_t size = std::max<std::size_t>(entityIndex + 1, _addresses.size() * 2);
+            _addresses.resize(size, nullptr);
+            _slots.resize(size, 0);
         }
         std::uint32_t slot;
         if (_freeSlots.empty()) {
             slot = static_cast<std::uint32_t>(_owners.size());
-            _owners.push_back(entityIndex);
+            _owners.push_back(NoOwner);
         } else {
             slot = _freeSlots.back();
             _freeSlots.pop_back();
-            _owners[slot] = entityIndex;
         }
-        _sparse[entityIndex] = slot + 1;
-        ++_count;
         return slot;
     }
 
+    void Place(std::uint32_t entityIndex, std::uint32_t slot, void* address) {
+        _owners[slot] = entityIndex;
+        _slots[entityIndex] = slot;
+        _addresses[entityIndex] = address;
+        ++_count;
+    }
+
+    /// Gives back a slot that `AcquireSlot` returned and `Place` did not fill.
+    void ReturnSlot(std::uint32_t slot) { _freeSlots.push_back(slot); }
+
+    /// Frees the slot of an entity's component and returns it.
     std::uint32_t ReleaseSlot(std::uint32_t entityIndex) {
-        const std::uint32_t slot = SlotOf(entityIndex);
-        _sparse[entityIndex] = 0;
+        const std::uint32_t slot = _slots[entityIndex];
+        _addresses[entityIndex] = nullptr;
         _owners[slot] = NoOwner;
         _freeSlots.push_back(slot);
         --_count;
@@ -81,7 +92,8 @@ protected:
 private:
     std::uint32_t _typeId;
     std::string _name;
-    std::vector<std::uint32_t> _sparse; ///< Entity index -> slot + 1; 0 when absent.
+    std::vector<void*> _addresses;      ///< Entity index -> its component; null when absent.
+    std::vector<std::uint32_t> _slots;  ///< Entity index -> slot of its component, when present.
     std::vector<std::uint32_t> _owners; ///< Slot -> entity index, or NoOwner.
     std::vector<std::uint32_t> _freeSlots;
     std::size_t _count = 0;
@@ -104,8 +116,8 @@ public:
     }
 
     /// The component of an entity that has one.
-    T& At(std::uint32_t entityIndex) { return *SlotAddress(SlotOf(entityIndex)); }
-    const T& At(std::uint32_t entityIndex) const { return *SlotAddress(SlotOf(entityIndex)); }
+    T& At(std::uint32_t entityIndex) { return *static_cast<T*>(AddressOf(entityIndex)); }
+    const T& At(std::uint32_t entityIndex) const { return *static_cast<const T*>(AddressOf(entityIndex)); }
 
     /// Attaches `T{}` to an entity that has no T.
     T& Emplace(std::uint32_t entityIndex) {
@@ -114,9 +126,11 @@ public:
             if (slot / PageSize >= _pages.size()) {
                 _pages.push_back(std::make_unique<Page>());
             }
-            return *::new (static_cast<void*>(RawAddress(slot))) T{};
+            T* component = ::new (static_cast<void*>(RawAddress(slot))) T{};
+            Place(entityIndex, slot, component);
+            return *component;
         } catch (...) {
-            ReleaseSlot(entityIndex);
+            ReturnSlot(slot);
             throw;
         }
     }

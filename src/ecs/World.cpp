@@ -21,10 +21,12 @@ std::string Describe(Entity entity) {
 
 } // namespace
 
-World::World(const Config& config) : _id(static_cast<std::uint32_t>(Worlds().size())), _config(config) {
+World::World(const Config& config)
+    : _id(static_cast<std::uint32_t>(Worlds().size())), _config(config),
+      _typesPerEntity(std::max<std::size_t>(1, config.componentsPerEntity)) {
     Worlds().push_back(this);
     _slots.reserve(config.entities);
-    _componentsOf.reserve(config.entities);
+    _componentTypes.reserve(config.entities * _typesPerEntity);
     _freeSlots.reserve(config.entities);
     _pools.reserve(config.componentTypes);
     _filters.reserve(config.filters);
@@ -48,7 +50,7 @@ Entity World::NewEntity() {
     if (_freeSlots.empty()) {
         index = static_cast<std::uint32_t>(_slots.size());
         _slots.push_back({});
-        _componentsOf.emplace_back().reserve(_config.componentsPerEntity);
+        _componentTypes.resize(_slots.size() * _typesPerEntity);
     } else {
         index = _freeSlots.back();
         _freeSlots.pop_back();
@@ -65,15 +67,14 @@ void World::DelEntity(Entity entity) {
     if (!IsAlive(entity)) {
         return;
     }
-    std::vector<std::uint32_t>& components = _componentsOf[entity.index];
-    while (!components.empty()) {
-        Detach(entity.index, components.back(), true);
+    while (_slots[entity.index].componentCount > 0) {
+        Detach(entity.index, ComponentTypesOf(entity.index)[_slots[entity.index].componentCount - 1], true);
     }
     FreeSlot(entity.index);
 }
 
 int World::ComponentCount(Entity entity) const {
-    return IsAlive(entity) ? static_cast<int>(_componentsOf[entity.index].size()) : 0;
+    return IsAlive(entity) ? static_cast<int>(_slots[entity.index].componentCount) : 0;
 }
 
 void World::ThrowNotAlive(Entity entity, std::string_view operation, std::string_view type) const {
@@ -82,7 +83,10 @@ void World::ThrowNotAlive(Entity entity, std::string_view operation, std::string
 }
 
 void World::OnAttached(std::uint32_t entityIndex, PoolBase& pool) {
-    _componentsOf[entityIndex].push_back(pool.TypeId());
+    if (_slots[entityIndex].componentCount == _typesPerEntity) {
+        WidenComponentTypes();
+    }
+    ComponentTypesOf(entityIndex)[_slots[entityIndex].componentCount++] = pool.TypeId();
     const Entity entity = EntityAt(entityIndex);
     for (Ecs::Filter* filter : pool.including) {
         if (!filter->Contains(entityIndex) && filter->Matches(entityIndex)) {
@@ -104,10 +108,10 @@ void World::Detach(std::uint32_t entityIndex, std::uint32_t typeId, bool entityD
         }
     }
     pool.Erase(entityIndex);
-    std::vector<std::uint32_t>& components = _componentsOf[entityIndex];
-    const auto found = std::find(components.rbegin(), components.rend(), typeId);
-    *found = components.back();
-    components.pop_back();
+    std::uint32_t* types = ComponentTypesOf(entityIndex);
+    std::uint32_t& count = _slots[entityIndex].componentCount;
+    *std::find(types, types + count, typeId) = types[count - 1];
+    --count;
     if (entityDies) {
         return;
     }
@@ -118,8 +122,19 @@ void World::Detach(std::uint32_t entityIndex, std::uint32_t typeId, bool entityD
     }
 }
 
+void World::WidenComponentTypes() {
+    const std::size_t wider = _typesPerEntity * 2;
+    std::vector<std::uint32_t> types(_slots.size() * wider);
+    for (std::size_t index = 0; index < _slots.size(); ++index) {
+        std::copy_n(_componentTypes.data() + index * _typesPerEntity, _slots[index].componentCount,
+                    types.data() + index * wider);
+    }
+    _componentTypes = std::move(types);
+    _typesPerEntity = wider;
+}
+
 void World::DestroyIfEmpty(std::uint32_t entityIndex) {
-    if (_componentsOf[entityIndex].empty()) {
+    if (_slots[entityIndex].componentCount == 0) {
         FreeSlot(entityIndex);
     }
 }

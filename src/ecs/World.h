@@ -45,7 +45,7 @@ public:
     /// Destroys an entity and all its components; does nothing when it is not alive.
     void DelEntity(Entity entity);
     /// Whether the entity belongs to this world and its slot still holds that same entity.
-    bool IsAlive(Entity entity) const {
+    [[gnu::always_inline]] bool IsAlive(Entity entity) const {
         return entity.worldId == _id && entity.index < _slots.size() && _slots[entity.index].alive &&
                _slots[entity.index].generation == entity.generation;
     }
@@ -56,7 +56,7 @@ public:
 
     /// The T of an alive entity, attached as `T{}` when absent. The reference stays valid until this T
     /// is removed from this entity. Throws std::logic_error when the entity is not alive.
-    template <class T> T& Get(Entity entity);
+    template <class T> [[gnu::always_inline]] T& Get(Entity entity);
     /// Whether an alive entity has a T; false when it is not alive.
     template <class T> bool Has(Entity entity) const;
     /// Removes the T of an entity, destroying the entity when it was its last component. Does nothing
@@ -78,16 +78,21 @@ public:
 private:
     struct Slot {
         std::uint32_t generation = 0;
+        std::uint32_t componentCount = 0;
         bool alive = false;
     };
 
-    template <class T> Pool<T>& PoolOf();
+    template <class T> [[gnu::always_inline]] Pool<T>& PoolOf();
     template <class T> const Pool<T>* FindPool() const;
-    template <class T> T& Attach(std::uint32_t entityIndex, Pool<T>& pool);
+    template <class T> [[gnu::noinline]] T& Attach(std::uint32_t entityIndex, Pool<T>& pool);
     template <class... I, class... E> Ecs::Filter& FilterOf(Inc<I...>*, Exc<E...>*);
 
     [[noreturn]] void ThrowNotAlive(Entity entity, std::string_view operation, std::string_view type) const;
     Entity EntityAt(std::uint32_t index) const { return {index, _slots[index].generation, _id}; }
+    std::uint32_t* ComponentTypesOf(std::uint32_t entityIndex) {
+        return _componentTypes.data() + entityIndex * _typesPerEntity;
+    }
+    void WidenComponentTypes();
     void OnAttached(std::uint32_t entityIndex, PoolBase& pool);
     void Detach(std::uint32_t entityIndex, std::uint32_t typeId, bool entityDies);
     void DestroyIfEmpty(std::uint32_t entityIndex);
@@ -98,7 +103,9 @@ private:
     std::uint32_t _id;
     Config _config;
     std::vector<Slot> _slots;
-    std::vector<std::vector<std::uint32_t>> _componentsOf; ///< Entity index -> its component type ids.
+    /// Component type ids of every entity: those of entity i start at i * _typesPerEntity.
+    std::vector<std::uint32_t> _componentTypes;
+    std::size_t _typesPerEntity;
     std::vector<std::uint32_t> _freeSlots;
     std::vector<std::unique_ptr<PoolBase>> _pools; ///< Indexed by component type id; null when unused.
     std::vector<std::unique_ptr<Ecs::Filter>> _filters;
@@ -111,7 +118,7 @@ World* FindWorld(std::uint32_t id);
 /// A handle of a destroyed world answers false, never touching freed memory.
 bool IsAlive(Entity entity);
 
-template <class T> Pool<T>& World::PoolOf() {
+template <class T> inline Pool<T>& World::PoolOf() {
     const std::uint32_t typeId = ComponentTypeId<T>();
     if (typeId >= _pools.size()) [[unlikely]] {
         _pools.resize(typeId + 1);
@@ -127,7 +134,7 @@ template <class T> const Pool<T>* World::FindPool() const {
     return typeId < _pools.size() ? static_cast<const Pool<T>*>(_pools[typeId].get()) : nullptr;
 }
 
-template <class T> T& World::Get(Entity entity) {
+template <class T> inline T& World::Get(Entity entity) {
     if (!IsAlive(entity)) [[unlikely]] {
         ThrowNotAlive(entity, "Get", TypeName<T>());
     }

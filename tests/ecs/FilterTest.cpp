@@ -249,3 +249,22 @@ TEST(Filter, AgreesWithAModelUnderRandomChanges) {
         ASSERT_EQ(filter.Count(), expected.size()) << "round " << round;
     }
 }
+
+TEST(Filter, EachHandsOutTheComponentsOfEveryMember) {
+    Crowd crowd(6);
+    World& world = crowd.world;
+    Ecs::Filter& filter = world.Filter<Inc<Position, Health>>();
+    std::vector<Entity> visited;
+    filter.Each<Health, Position>([&](Entity e, Health& health, Position& position) {
+        EXPECT_EQ(&health, &world.Get<Health>(e));
+        EXPECT_EQ(&position, &world.Get<Position>(e));
+        visited.push_back(e);
+        if (e == crowd.entities[0]) {
+            world.DelEntity(crowd.entities[2]);
+            world.Get<Health>(crowd.entities[1]);
+        }
+    });
+    EXPECT_EQ(visited, (std::vector<Entity>{crowd.entities[0], crowd.entities[4]}));
+    EXPECT_EQ(filter.Count(), 3u);
+    EXPECT_THROW(filter.Each<Velocity>([](Entity, Velocity&) {}), std::logic_error);
+}

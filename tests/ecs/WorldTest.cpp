@@ -220,3 +220,31 @@ TEST(World, ListsComponentTypesByNameWithCounts) {
                                                                        {"EcsTests::Position", 3}};
     EXPECT_EQ(listed, expected);
 }
+
+TEST(World, EntitiesCarryMoreComponentsThanReserved) {
+    World world({.componentsPerEntity = 1});
+    std::vector<Entity> entities;
+    for (int i = 0; i < 3; ++i) {
+        entities.push_back(world.NewEntity());
+        world.Get<Position>(entities.back()).x = float(i);
+        world.Get<Velocity>(entities.back());
+        world.Get<Health>(entities.back()).cur = i;
+        world.Get<Tag>(entities.back());
+        world.Get<Inventory>(entities.back());
+    }
+    world.Del<Velocity>(entities[1]);
+    world.Del<Position>(entities[1]);
+    world.DelEntity(entities[2]);
+
+    EXPECT_EQ(world.ComponentCount(entities[0]), 5);
+    EXPECT_EQ(world.ComponentCount(entities[1]), 3);
+    EXPECT_EQ(world.Get<Position>(entities[0]).x, 0);
+    EXPECT_EQ(world.Get<Health>(entities[1]).cur, 1);
+    EXPECT_TRUE(world.Has<Inventory>(entities[1]));
+    EXPECT_FALSE(world.Has<Position>(entities[1]));
+    EXPECT_EQ(world.Count<Tag>(), 2u);
+    world.Del<Health>(entities[1]);
+    world.Del<Tag>(entities[1]);
+    world.Del<Inventory>(entities[1]);
+    EXPECT_FALSE(world.IsAlive(entities[1]));
+}
