@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ecs/World.h"
+#include "engine/scene/Ref.h"
+#include "game/core/config/PlayerLockItemConfig.h"
+#include "game/views/ViewsFwd.h"
+
+#include <utility>
+#include <vector>
+
+namespace Client {
+
+/// A target: an entity and its transform.
+struct CharacterTarget {
+    Ecs::Entity entity;
+    Engine::ObjectRef transform;
+
+    /// The entity's world exists, the generation matches and the slot is in use.
+    bool IsAlive() const { return Ecs::IsAlive(entity); }
+};
+
+/// The per-level registry of each team's living characters, of colliders standing for entities,
+/// and of the door as a target. Made anew for every level scene.
+class GameService {
+public:
+    GameService() {
+        teamATransforms.reserve(128);
+        teamBTransforms.reserve(128);
+        colliders.reserve(4);
+    }
+
+    std::vector<Engine::ObjectRef> teamATransforms; ///< Living characters of team 0, in order of creation.
+    std::vector<Engine::ObjectRef> teamBTransforms; ///< Living characters of team 1, in order of creation.
+    std::vector<std::pair<Engine::Ref<Engine::Collider>, Ecs::Entity>> colliders; ///< Collider to entity.
+    CharacterTarget doorTarget;
+    const PlayerLockItemConfig* specialUnitButtonLockItem = nullptr; ///< The granted special unit, if any.
+
+    /// The living characters of a team; nullptr for a team that does not exist.
+    std::vector<Engine::ObjectRef>* GetCharacterTransforms(int teamId);
+    /// The layer of eye areas that detect `teamId`: 14 for team 0, 15 for team 1, -1 otherwise.
+    static int GetEyeAreaLayerForTeam(int teamId);
+    /// The entity a collider stands for, or the null entity.
+    Ecs::Entity FindCollider(const Engine::Collider* collider) const;
+};
+
+} // namespace Client
