@@ -1,0 +1,82 @@
+#include "game/core/Pipeline.h"
+
+#include "game/components/Character.h"
+#include "game/components/Combat.h"
+#include "game/components/Game.h"
+#include "game/components/Slingshot.h"
+#include "game/components/Ui.h"
+#include "game/components/WavePoint.h"
+#include "game/systems/game/CameraControllSystem.h"
+#include "game/systems/game/LevelGroupLoadSystem.h"
+
+#include <stdexcept>
+
+namespace Client {
+
+using namespace Components;
+
+PipelineTable& PipelineTable::Step(int number, std::string name, const Factory& make) {
+    if (number != _last + 1)
+        throw std::logic_error("pipeline table: step " + std::to_string(number) + " follows step " +
+                               std::to_string(_last));
+    _last = number;
+    if (make)
+        _systems.Add(make());
+    else
+        _waiting.push_back(std::move(name));
+    return *this;
+}
+
+void AddLevelPipeline(Ecs::Systems& systems) {
+    PipelineTable t(systems);
+    t.Step(1, "SpecialUnitButtonTutorialSystem(ClickInterceptor)");
+    t.Step(2, "GameSystem");
+    t.Step(3, "GameWinSystem");
+    t.Step(4, "SlingshotQueueSystem(Create)");
+    t.Step(5, "CameraControllSystem", Make<CameraControllSystem>());
+    t.Step(6, "SlingshotControllASystem");
+    t.Step(7, "SlingshotControllBSystem");
+    t.Step(8, "SlingshotCreateProjectineSystem").Removes<SlingshotCreateProjectileCmd, SlingshotShotEvent>();
+    t.Step(9, "SlingshotShotSystem");
+    t.Step(10, "SlingshotQueueSystem(UpdateQueueAfterShot)").Removes<SlingshotShotCmd>();
+    t.Step(11, "SlingshotProjectilesSystem");
+    t.Step(12, "SlingshotProjectileUpdateSystem").Removes<SlingshotReloadEvent>();
+    t.Step(13, "SlingshotReloadSystem");
+    t.Step(14, "EyeArea2System");
+    t.Step(15, "AiSystem");
+    t.Step(16, "AiAttackSystem");
+    t.Step(17, "AiBardSystem");
+    t.Step(18, "CharacterOfSlingshotSystem");
+    t.Step(19, "CharacterIncreaseDamageAbilitySystem");
+    t.Step(20, "CharacterIncreaseDamageBuffSystem");
+    t.Step(21, "CharacterDamagePrepareSystem").Removes<CharacterDamagePrepare>();
+    t.Step(22, "CharacterTopFxSystem");
+    t.Step(23, "WavePointDeleteAllSystem");
+    t.Step(24, "WavePointSystem").Removes<WavePointSkipTimerCmd>();
+    t.Step(25, "ArrowSystem");
+    t.Step(26, "ArrowRemoveSystem");
+    t.Step(27, "ProjectileStoneSystem").Removes<HealthZeroEvent>();
+    t.Step(28, "DamageSystem");
+    t.Step(29, "HealthBarSystem").Removes<Damage, EnemyAllDeadEvent>();
+    t.Step(30, "CharacterDestroySystem");
+    t.Step(31, "CharacterDeadRemoveSystem").Removes<DoorDestroyEvent>();
+    t.Step(32, "DoorDestroySystem");
+    t.Step(33, "UiButtonSystem");
+    t.Step(34, "UiUpgradePopupSystem");
+    t.Step(35, "UiProgressBarSystem");
+    t.Step(36, "UiSlingshotCooldownSystem");
+    t.Step(37, "UiSlingshotQueuePopupSystem");
+    t.Step(38, "UiClickRouterSystem");
+    t.Step(39, "UI_LevelGroupPopupSystem");
+    t.Step(40, "UiGameHelperSystem").Removes<Ui::SpecialUnitButton::GiveUnitEvent>();
+    t.Step(41, "UiSpecialUnitButtonSystem");
+    t.Step(42, "SpecialUnitButtonTutorialSystem(Default)");
+    t.Step(43, "TapToStartTutorialSystem");
+    t.Step(44, "GdrpSystem");
+    t.Step(45, "CoinParticlesSystem");
+    t.Step(46, "CoinCollectSystem");
+    t.Step(47, "LevelGroupLoadSystem", Make<LevelGroupLoadSystem>()).Removes<EyeAreaCollision>();
+    // The UI events are removed after this last step by the UI emitter (Ecs::Systems::AttachUiEmitter).
+}
+
+} // namespace Client

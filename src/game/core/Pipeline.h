@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ecs/Systems.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Client {
+
+/// Adds the level scene's systems in their fixed order, each one-frame removal at its point.
+void AddLevelPipeline(Ecs::Systems& systems);
+
+/// A numbered step of a pipeline table. A step whose system is not in the game yet keeps its
+/// place and its removals, so the order of the table never changes as systems arrive.
+class PipelineTable {
+public:
+    using Factory = std::function<std::unique_ptr<Ecs::System>()>;
+
+    explicit PipelineTable(Ecs::Systems& systems) : _systems(systems) {}
+
+    /// Step `number` (the next one; a gap or repeat is a broken table and throws).
+    PipelineTable& Step(int number, std::string name, const Factory& make = {});
+    /// One-frame removals right after the current step, in this order.
+    template <class... T> PipelineTable& Removes() {
+        (_systems.DelHere<T>(), ...);
+        return *this;
+    }
+    /// Names of the steps whose systems are not in the game yet.
+    const std::vector<std::string>& Waiting() const { return _waiting; }
+
+private:
+    Ecs::Systems& _systems;
+    int _last = 0;
+    std::vector<std::string> _waiting;
+};
+
+template <class T, class... A> PipelineTable::Factory Make(A... args) {
+    return [=] { return std::make_unique<T>(args...); };
+}
+
+} // namespace Client
