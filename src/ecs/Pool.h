@@ -50,6 +50,7 @@ public:
 
 protected:
     void* AddressOf(std::uint32_t entityIndex) const { return _addresses[entityIndex]; }
+    std::size_t AddressCount() const { return _addresses.size(); }
 
     /// Reserves a slot for an entity that has no component yet; `Place` records its address.
     std::uint32_t AcquireSlot(std::uint32_t entityIndex) {
@@ -115,6 +116,10 @@ public:
         }
     }
 
+    /// The component of an entity, or null.
+    T* Find(std::uint32_t entityIndex) {
+        return entityIndex < AddressCount() ? static_cast<T*>(AddressOf(entityIndex)) : nullptr;
+    }
     /// The component of an entity that has one.
     T& At(std::uint32_t entityIndex) { return *static_cast<T*>(AddressOf(entityIndex)); }
     const T& At(std::uint32_t entityIndex) const { return *static_cast<const T*>(AddressOf(entityIndex)); }

@@ -84,7 +84,8 @@ private:
 
     template <class T> [[gnu::always_inline]] Pool<T>& PoolOf();
     template <class T> const Pool<T>* FindPool() const;
-    template <class T> [[gnu::noinline]] T& Attach(std::uint32_t entityIndex, Pool<T>& pool);
+    /// Get's slow path: checks life, then attaches `T{}` when absent.
+    template <class T> [[gnu::noinline]] T& Attach(Entity entity, Pool<T>& pool);
     template <class... I, class... E> Ecs::Filter& FilterOf(Inc<I...>*, Exc<E...>*);
 
     [[noreturn]] void ThrowNotAlive(Entity entity, std::string_view operation, std::string_view type) const;
@@ -135,17 +136,24 @@ template <class T> const Pool<T>* World::FindPool() const {
 }
 
 template <class T> inline T& World::Get(Entity entity) {
-    if (!IsAlive(entity)) [[unlikely]] {
-        ThrowNotAlive(entity, "Get", TypeName<T>());
-    }
     Pool<T>& pool = PoolOf<T>();
-    if (pool.Has(entity.index)) [[likely]] {
-        return pool.At(entity.index);
+    // Only alive entities have components, so a stored T and a matching generation prove life.
+    T* component = pool.Find(entity.index);
+    if (component && entity.worldId == _id && _slots[entity.index].generation == entity.generation)
+        [[likely]] {
+        return *component;
     }
-    return Attach(entity.index, pool);
+    return Attach(entity, pool);
 }
 
-template <class T> T& World::Attach(std::uint32_t entityIndex, Pool<T>& pool) {
+template <class T> T& World::Attach(Entity entity, Pool<T>& pool) {
+    if (!IsAlive(entity)) {
+        ThrowNotAlive(entity, "Get", TypeName<T>());
+    }
+    if (pool.Has(entity.index)) {
+        return pool.At(entity.index);
+    }
+    const std::uint32_t entityIndex = entity.index;
     T& component = pool.Emplace(entityIndex);
     OnAttached(entityIndex, pool);
     return component;

@@ -185,6 +185,18 @@ TEST(World, OperationsOnDeadEntities) {
         EXPECT_NE(std::string(error.what()).find("EcsTests::Health"), std::string::npos) << error.what();
     }
     EXPECT_THROW(world.Get<Health>(Ecs::NullEntity), std::logic_error);
+
+    World other;
+    other.DelEntity(other.NewEntity());
+    const Entity foreign = other.NewEntity();
+    other.Get<Health>(foreign);
+    ASSERT_EQ(foreign.index, reused.index);
+    ASSERT_EQ(foreign.generation, reused.generation);
+    EXPECT_THROW(world.Get<Health>(foreign), std::logic_error) << "a handle of another world";
+    EXPECT_FALSE(world.Has<Health>(foreign));
+    world.Del<Health>(foreign);
+    EXPECT_TRUE(other.Has<Health>(foreign));
+    EXPECT_TRUE(world.Has<Health>(reused));
 }
 
 TEST(World, ComponentsAreDestroyedOnRemovalAndWithTheWorld) {
