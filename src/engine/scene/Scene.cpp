@@ -55,26 +55,32 @@ void Scene::ForEachObject(const std::function<void(SceneObject&)>& visit) const 
             visit(*object);
 }
 
-void Scene::Update() {
-    // Objects and behaviours added during the pass wait for the next frame.
+template <class F> void Scene::ForEachLiveBehaviour(bool skipDestroying, F&& call) {
+    // Objects and behaviours added during the pass wait for the next one.
     const std::size_t count = _objects.size();
     for (std::size_t i = 0; i < count; ++i) {
         SceneObject* object = _objects[i].get();
-        if (!object || !object->ActiveInHierarchy() || object->IsDestroying())
+        if (!object || !object->ActiveInHierarchy() || (skipDestroying && object->IsDestroying()))
             continue;
         const std::size_t behaviours = object->_behaviours.size();
         for (std::size_t j = 0; j < behaviours && object->ActiveInHierarchy(); ++j) {
             Behaviour& b = *object->_behaviours[j];
-            if (!b._live)
-                continue;
-            if (!b._started) {
-                b._started = true;
-                Guarded(b.TypeName(), "Start", [&] { b.Start(); });
-            }
             if (b._live)
-                Guarded(b.TypeName(), "Update", [&] { b.Update(); });
+                call(b);
         }
     }
+}
+
+void Scene::Update() {
+    ForEachLiveBehaviour(true, [](Behaviour& b) {
+        if (!b._started) {
+            b._started = true;
+            Guarded(b.TypeName(), "Start", [&] { b.Start(); });
+        }
+        if (b._live)
+            Guarded(b.TypeName(), "Update", [&] { b.Update(); });
+    });
+    const std::size_t count = _objects.size();
     for (std::size_t i = 0; i < count; ++i) {
         SceneObject* object = _objects[i].get();
         if (!object || !object->ActiveInHierarchy())
@@ -85,30 +91,14 @@ void Scene::Update() {
 }
 
 void Scene::LateUpdate() {
-    const std::size_t count = _objects.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        SceneObject* object = _objects[i].get();
-        if (!object || !object->ActiveInHierarchy() || object->IsDestroying())
-            continue;
-        const std::size_t behaviours = object->_behaviours.size();
-        for (std::size_t j = 0; j < behaviours; ++j) {
-            Behaviour& b = *object->_behaviours[j];
-            if (b._live && b._started)
-                Guarded(b.TypeName(), "LateUpdate", [&] { b.LateUpdate(); });
-        }
-    }
+    ForEachLiveBehaviour(true, [](Behaviour& b) {
+        if (b._started)
+            Guarded(b.TypeName(), "LateUpdate", [&] { b.LateUpdate(); });
+    });
 }
 
 void Scene::Broadcast(const std::function<void(Behaviour&)>& call) {
-    const std::size_t count = _objects.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        SceneObject* object = _objects[i].get();
-        if (!object || !object->ActiveInHierarchy())
-            continue;
-        for (std::size_t j = 0; j < object->_behaviours.size(); ++j)
-            if (object->_behaviours[j]->_live)
-                call(*object->_behaviours[j]);
-    }
+    ForEachLiveBehaviour(false, call);
 }
 
 void Scene::Compact() {

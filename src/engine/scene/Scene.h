@@ -53,6 +53,7 @@ private:
 
     void Adopt(std::unique_ptr<SceneObject> object);
     std::unique_ptr<SceneObject> Release(SceneObject& object);
+    template <class F> void ForEachLiveBehaviour(bool skipDestroying, F&& call);
     void Update();
     void LateUpdate();
     void Broadcast(const std::function<void(Behaviour&)>& call);
