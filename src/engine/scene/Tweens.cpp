@@ -51,7 +51,11 @@ void Tweens::Update(float deltaTime) {
             continue;
         move.elapsed += deltaTime;
         float t = move.duration > 0 ? move.elapsed / move.duration : 1.f;
-        object->SetPosition(move.from + (move.to - move.from) * Eased(move.ease, t));
+        const glm::vec3 at = move.from + (move.to - move.from) * Eased(move.ease, t);
+        if (move.local)
+            object->SetLocalPosition(at);
+        else
+            object->SetPosition(at);
         if (t >= 1.f && move.onComplete)
             completed.push_back(std::move(move.onComplete));
     }

@@ -22,6 +22,9 @@ public:
     /// Moves `object` from where it is now to the world position `target` over `duration` seconds.
     Id MovePosition(SceneObject& object, const glm::vec3& target, float duration, Ease ease,
                     std::function<void()> onComplete = {});
+    /// The same in the object's local space: it arrives at `target` under whatever parent it has.
+    Id MoveLocalPosition(SceneObject& object, const glm::vec3& target, float duration, Ease ease,
+                         std::function<void()> onComplete = {});
     /// Stops a tween where it is; unknown ids are ignored.
     void Kill(Id id);
     void Update(float deltaTime);
@@ -31,11 +34,15 @@ private:
     struct Move {
         Id id;
         ObjectRef target;
+        bool local;
         glm::vec3 from, to;
         float duration, elapsed;
         Ease ease;
         std::function<void()> onComplete;
     };
+    Id Add(SceneObject& object, bool local, const glm::vec3& target, float duration, Ease ease,
+           std::function<void()> onComplete);
+
     std::vector<Move> _tweens;
     Id _nextId = 1;
 };

@@ -31,6 +31,18 @@ TEST_F(TweensTest, EasingCurvesStartAtZeroAndEndAtOne) {
     EXPECT_GT(Eased(Ease::QuadOut, 0.5f), 0.5f);
 }
 
+TEST_F(TweensTest, LocalTweenArrivesUnderAMovingParent) {
+    SceneObject& parent = Scenes().CreateObject("parent");
+    SceneObject& child = Scenes().CreateObject("child", &parent);
+    child.SetLocalPosition({0, -3.7f, 5});
+    Scenes().GetTweens().MoveLocalPosition(child, {0, 0, 1}, 1.f, Ease::CubicOut);
+    Frames(30);
+    parent.SetPosition({5, 0, 0});
+    Frames(31);
+    EXPECT_EQ(child.LocalPosition(), glm::vec3(0, 0, 1));
+    EXPECT_EQ(child.Position(), glm::vec3(5, 0, 1));
+}
+
 TEST_F(TweensTest, TweenOfADestroyedObjectIsDropped) {
     SceneObject& o = Scenes().CreateObject("o");
     Scenes().GetTweens().MovePosition(o, {1, 0, 0}, 1.f, Ease::QuadOut);
