@@ -32,10 +32,28 @@ float Eased(Ease ease, float t) {
 
 Tweens::Id Tweens::MovePosition(SceneObject& object, const glm::vec3& target, float duration, Ease ease,
                                 std::function<void()> onComplete) {
-    Id id = _nextId++;
-    _tweens.push_back(
-        {id, &object, object.Position(), target, std::max(duration, 0.f), 0.f, ease, std::move(onComplete)});
-    return id;
+    return Add(object, false, target, duration, ease, std::move(onComplete));
+}
+
+Tweens::Id Tweens::MoveLocalPosition(SceneObject& object, const glm::vec3& target, float duration, Ease ease,
+                                     std::function<void()> onComplete) {
+    return Add(object, true, target, duration, ease, std::move(onComplete));
+}
+
+Tweens::Id Tweens::Add(SceneObject& object, bool local, const glm::vec3& target, float duration, Ease ease,
+                       std::function<void()> onComplete) {
+    Move move;
+    move.id = _nextId++;
+    move.target = &object;
+    move.local = local;
+    move.from = local ? object.LocalPosition() : object.Position();
+    move.to = target;
+    move.duration = std::max(duration, 0.f);
+    move.elapsed = 0;
+    move.ease = ease;
+    move.onComplete = std::move(onComplete);
+    _tweens.push_back(std::move(move));
+    return _tweens.back().id;
 }
 
 void Tweens::Kill(Id id) {
