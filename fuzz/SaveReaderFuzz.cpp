@@ -1,0 +1,27 @@
+// libFuzzer target of the save reader: any bytes are read without a crash, and whatever reads as a saved
+// state is written back in the game's layout and reads back the same.
+#include "game/core/save/NrbfReader.h"
+#include "game/core/save/SaveFormatter.h"
+#include "game/core/save/SaveService.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::span<const std::uint8_t> bytes(data, size);
+    std::string error;
+    Tavrine::NrbfGraph graph;
+    Tavrine::NrbfReader::Read(bytes, graph, error);
+
+    Client::SaveService state;
+    if (!Tavrine::SaveFormatter::Deserialize(bytes, state, error))
+        return 0;
+    std::vector<std::uint8_t> written = Tavrine::SaveFormatter::Serialize(state);
+    Client::SaveService again;
+    if (!Tavrine::SaveFormatter::Deserialize(written, again, error) ||
+        Tavrine::SaveFormatter::Serialize(again) != written)
+        std::abort();
+    return 0;
+}

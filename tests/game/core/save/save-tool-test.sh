@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The save tool end to end: show, set and reset in a data folder of their own, and a broken file that is
+# reported and left in place.  Usage: save-tool-test.sh SLINGSHOT_BINARY
+set -u
+game=$1
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+file=$data/TavrineSaves/gs
+failures=0
+expect() { # description, command status, expected status
+    if [ "$2" -ne "$3" ]; then
+        echo "FAIL: $1 (status $2, expected $3)"
+        failures=$((failures + 1))
+    fi
+}
+contains() { # description, text, fragment
+    case "$2" in *"$3"*) ;; *) echo "FAIL: $1: no '$3' in:"; echo "$2"; failures=$((failures + 1)) ;; esac
+}
+
+out=$("$game" save show --data-dir "$data" 2>&1); expect "show without a file" $? 0
+contains "show without a file" "$out" '"openUnitsCount": 2'
+contains "show without a file" "$out" "no save file"
+[ -e "$file" ] && { echo "FAIL: show wrote a file"; failures=$((failures + 1)); }
+
+out=$("$game" save set money=250 level=4 experience=-3 isGdrpFirstShow=true --data-dir "$data" 2>&1)
+expect "set" $? 0
+out=$("$game" save show --data-dir "$data" 2>&1); expect "show after set" $? 0
+contains "show after set" "$out" '"amount": 250'
+contains "show after set" "$out" '"level": 4'
+contains "show after set" "$out" '"experience": -3'
+contains "show after set" "$out" '"isGdrpFirstShow": true'
+contains "show after set" "$out" '"isDirty": false'
+
+before=$(od -An -tx1 "$file")
+for bad in money=12x level= unknown=1 isDirty=yes money=2147483648 plain; do
+    out=$("$game" save set "$bad" --data-dir "$data" 2>&1); expect "set $bad" $? 2
+done
+[ "$(od -An -tx1 "$file")" = "$before" ] || { echo "FAIL: a refused set changed the file"; failures=$((failures + 1)); }
+out=$("$game" save frobnicate --data-dir "$data" 2>&1); expect "unknown command" $? 2
+
+out=$("$game" save reset --data-dir "$data" 2>&1); expect "reset" $? 0
+contains "reset" "$out" '"amount": 0'
+contains "reset" "$out" '"level": 0'
+
+printf 'not a save file' > "$file"
+for command in show reset "set money=1"; do
+    out=$("$game" save $command --data-dir "$data" 2>&1); expect "$command on a broken file" $? 1
+    contains "$command on a broken file" "$out" "is broken: at byte 0: the stream does not start with a serialization header"
+done
+[ "$(cat "$file")" = "not a save file" ] || { echo "FAIL: the broken file was not left in place"; failures=$((failures + 1)); }
+
+[ $failures -eq 0 ] && echo "save tool: ok"
+exit $((failures > 0))
