@@ -1,0 +1,148 @@
+#pragma once
+
+// The Bullet side of PhysicsWorld. Private to engine/physics: no public header includes it.
+
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/TriangleMesh.h"
+#include "engine/scene/Ref.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+class Collider;
+class Joint;
+class Rigidbody;
+class SceneObject;
+
+inline btVector3 ToBullet(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBullet(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+bool IsFinite(const glm::vec3& v);
+bool IsFinite(const glm::quat& q);
+
+/// One collision object of the world: a body carrying its object's colliders, a static collider,
+/// or a trigger.
+struct PhysicsProxy {
+    enum class Kind { Static, Body, Trigger };
+
+    Kind kind = Kind::Static;
+    SceneObject* object = nullptr;
+    Rigidbody* body = nullptr;
+    std::vector<Collider*> colliders; ///< By compound child index; one entry otherwise.
+    std::vector<std::shared_ptr<const TriangleMesh>> meshes;
+    std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshArrays;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionObject> native;       ///< Declared last: leaves the world first.
+    btTransform offset = btTransform::getIdentity(); ///< Object pose to collision object.
+    glm::vec3 position{0};                           ///< Object pose when last synced.
+    glm::quat rotation{1, 0, 0, 0};
+    bool badPoseWarned = false;
+    std::vector<Collider*> inside; ///< Trigger: colliders inside it, in the order they entered.
+    std::size_t index = 0;         ///< In BulletWorld::proxies.
+
+    Collider* ColliderAt(int child) const {
+        if (colliders.empty())
+            return nullptr;
+        return child >= 0 && static_cast<std::size_t>(child) < colliders.size() ? colliders[child]
+                                                                                : colliders.front();
+    }
+    btRigidBody* RigidBody() const {
+        return kind == Kind::Body ? btRigidBody::upcast(native.get()) : nullptr;
+    }
+    static PhysicsProxy* Of(const btCollisionObject* object) {
+        return object ? static_cast<PhysicsProxy*>(object->getUserPointer()) : nullptr;
+    }
+};
+
+/// A physics event waiting for delivery after the step.
+struct PhysicsEvent {
+    enum class Type { CollisionBegin, TriggerEnter, TriggerExit };
+    Type type;
+    Ref<Collider> first;  ///< Collision: one collider; trigger events: the trigger.
+    Ref<Collider> second; ///< The other collider.
+    glm::vec3 point{0};
+    glm::vec3 normal{0}; ///< From `second` to `first`.
+};
+
+class BulletWorld {
+public:
+    explicit BulletWorld(const glm::vec3& gravity);
+    ~BulletWorld();
+
+    btDiscreteDynamicsWorld& World() { return *_world; }
+
+    void Add(PhysicsProxy& proxy, int layer, bool detectCollisions);
+    /// Puts a collision object back with a new layer (filters are read when objects are added).
+    void Relayer(PhysicsProxy& proxy, int layer, bool detectCollisions);
+    void Teardown(PhysicsProxy& proxy);
+
+    /// Copies moved object poses into Bullet.
+    void SyncToBullet();
+    /// Copies moved dynamic bodies back to their objects.
+    void SyncFromBullet();
+    /// Compares this step's contacts with the last step's and queues the new and the ended ones.
+    void GatherCollisions();
+    void GatherTriggers();
+    /// The collider stops taking part: ends its trigger stays and collision pairs.
+    void Forget(const Collider& collider);
+    /// Delivers and clears the queued events.
+    void Deliver();
+
+    const PhysicsSettings* settings = nullptr;
+    std::unordered_map<SceneObject*, std::vector<std::unique_ptr<PhysicsProxy>>> objects;
+    std::vector<PhysicsProxy*> proxies;
+    struct JointState {
+        std::unique_ptr<btTypedConstraint> constraint;
+        btRigidBody* a = nullptr;
+        btRigidBody* b = nullptr;
+    };
+    std::unordered_map<Joint*, JointState> joints;
+    std::vector<PhysicsEvent> events;
+
+    mutable btSphereShape querySphere{1};
+    mutable btCollisionObject queryObject;
+
+private:
+    using PairKey = std::pair<const Collider*, const Collider*>;
+    struct Contact {
+        PairKey key;
+        Collider* a;
+        Collider* b;
+        glm::vec3 point;
+        glm::vec3 normal; ///< From b to a.
+    };
+
+    std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+    std::unique_ptr<btGhostPairCallback> _ghostPairs;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+
+    std::vector<Contact> _contacts;
+    std::vector<PairKey> _touching; ///< Sorted pairs touching after the last step.
+    std::vector<PairKey> _touchingNext;
+    std::vector<char> _reported;
+    std::vector<Collider*> _scratch;
+    btManifoldArray _manifolds;
+    std::vector<PhysicsEvent> _delivering;
+};
+
+} // namespace Engine

@@ -1,0 +1,72 @@
+#include "engine/physics/PhysicsSettings.h"
+
+#include "engine/content/JsonReader.h"
+
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+PhysicsSettings Parse(std::string_view text) {
+    auto document = JsonDocument::Parse(text, "physics.json");
+    return PhysicsSettings::FromJson(JsonNode(*document));
+}
+
+TEST(PhysicsSettingsTest, ReadsNamesGravityAndASymmetricMatrix) {
+    PhysicsSettings s = Parse(R"({"gravity": [0, -20, 0],
+        "layers": {"Ground": 0, "Character": 10, "EyeArea": 14},
+        "collisions": {"Ground": ["Character"], "EyeArea": ["Character", "EyeArea"]}})");
+    EXPECT_EQ(s.gravity, glm::vec3(0, -20, 0));
+    EXPECT_EQ(s.LayerByName("Character"), 10);
+    EXPECT_EQ(s.LayerByName("Nothing"), -1);
+    EXPECT_TRUE(s.Collides(0, 10));
+    EXPECT_TRUE(s.Collides(10, 0));
+    EXPECT_TRUE(s.Collides(14, 14));
+    EXPECT_FALSE(s.Collides(0, 0));
+    EXPECT_FALSE(s.Collides(0, 14));
+    EXPECT_FALSE(s.Collides(3, 3)); // a layer the file leaves out meets nothing
+}
+
+TEST(PhysicsSettingsTest, EveryFaultNamesItsPathAndWhatWasExpected) {
+    struct Case {
+        const char* text;
+        const char* path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"layers": {"A": 32}, "collisions": {}})", "/layers/A", "an integer from 0 to 31"},
+        {R"({"layers": {"A": 1, "B": 1}, "collisions": {}})", "/layers/B", "not already named"},
+        {R"({"layers": {"A": 1}, "collisions": {"A": ["C"]}})", "/collisions/A/0", "not \"C\""},
+        {R"({"layers": {"A": 1}, "collisions": {"A": "A"}})", "/collisions/A", "an array"},
+        {R"({"layers": {"A": 1}})", "", "a member \"collisions\""},
+        {R"({"layers": {}, "collisions": {}, "gravity": [0, 1]})", "/gravity", "an array of 3 numbers"},
+        {R"({"layers": {}, "collisions": {}, "gravty": 1})", "/gravty", "one of the members"},
+        {R"({"layers": {)", "", "valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            Parse(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const ContentException& e) {
+            EXPECT_EQ(e.Error().file, "physics.json");
+            EXPECT_EQ(e.Error().path, c.path);
+            EXPECT_NE(e.Error().expected.find(c.expected), std::string::npos) << e.Error().Text();
+        }
+    }
+}
+
+TEST(PhysicsSettingsTest, TheGameFileLoads) {
+    PhysicsSettings s;
+    ContentError error;
+    ASSERT_TRUE(PhysicsSettings::Load(SLINGSHOT_CONTENT_DIR "/physics.json", "physics.json", s, error))
+        << error.Text();
+    EXPECT_EQ(s.LayerByName("Ground"), 0);
+    EXPECT_EQ(s.LayerByName("CharacterPuppet"), 8);
+    EXPECT_EQ(s.LayerByName("Character"), 10);
+    EXPECT_EQ(s.LayerByName("EyeAreaDetectA"), 14);
+    EXPECT_EQ(s.LayerByName("EyeAreaDetectB"), 15);
+}
+
+} // namespace
+} // namespace Engine

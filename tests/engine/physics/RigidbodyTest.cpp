@@ -1,0 +1,132 @@
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace Engine::Testing {
+namespace {
+
+TEST(RigidbodyTest, ADynamicBodyFollowsGravityAndItsVelocityAndMovesItsObject) {
+    PhysicsFixture f;
+    Collider& ball = f.Sphere("ball", {0, 10, 0}, 0.5f);
+    Rigidbody& body = ball.Object().AddBehaviour<Rigidbody>();
+    f.World().SetGravity({2, 0, 0});
+    body.SetVelocity({0, 0, 3});
+    f.Steps(50); // one second
+    const glm::vec3 p = ball.Object().Position();
+    EXPECT_NEAR(p.x, 1.0f, 0.05f); // x = g t² / 2
+    EXPECT_NEAR(p.y, 10, 1e-3f);
+    EXPECT_NEAR(p.z, 3.0f, 0.05f);
+    EXPECT_NEAR(body.Velocity().x, 2, 0.05f);
+}
+
+TEST(RigidbodyTest, MovingTheObjectOfADynamicBodyTeleportsIt) {
+    PhysicsFixture f;
+    Collider& ball = f.Sphere("ball", {0, 10, 0}, 0.5f);
+    ball.Object().AddBehaviour<Rigidbody>().SetUseGravity(false);
+    f.Steps(1);
+    ball.Object().SetPosition({7, 1, 0});
+    f.Steps(1);
+    EXPECT_NEAR(ball.Object().Position().x, 7, 1e-4f);
+    RaycastHit hit;
+    EXPECT_TRUE(f.World().LineCast({7, 5, 0}, {7, -5, 0}, allLayers, hit));
+}
+
+TEST(RigidbodyTest, AKinematicBodyFollowsItsObjectAndPushesDynamicBodies) {
+    PhysicsFixture f;
+    Collider& pusher = f.Box("pusher", {-2, 0, 0}, {1, 1, 1});
+    Rigidbody& kinematic = pusher.Object().AddBehaviour<Rigidbody>();
+    kinematic.SetKinematic(true);
+    Collider& crate = f.Box("crate", {0, 0, 0}, {1, 1, 1});
+    crate.Object().AddBehaviour<Rigidbody>().SetUseGravity(false);
+    for (int i = 0; i < 50; ++i) {
+        pusher.Object().SetPosition({-2 + i * 0.06f, 0, 0});
+        f.Steps(1);
+    }
+    EXPECT_NEAR(pusher.Object().Position().x, 0.94f, 1e-4f); // physics never moves a kinematic body
+    EXPECT_GT(crate.Object().Position().x, 1.3f);
+}
+
+TEST(RigidbodyTest, SwitchingKinematicKeepsThePlaceAndHandsTheBodyToPhysics) {
+    PhysicsFixture f;
+    Collider& bone = f.Sphere("bone", {0, 5, 0}, 0.2f);
+    Rigidbody& body = bone.Object().AddBehaviour<Rigidbody>();
+    body.SetKinematic(true);
+    f.Steps(25);
+    EXPECT_FLOAT_EQ(bone.Object().Position().y, 5);
+    body.SetKinematic(false);
+    body.SetVelocity({1, 0, 0});
+    f.Steps(25);
+    EXPECT_LT(bone.Object().Position().y, 4);
+    EXPECT_GT(bone.Object().Position().x, 0.4f);
+}
+
+TEST(RigidbodyTest, ABodyThatDetectsNoCollisionsFallsThroughAndIsNotQueried) {
+    PhysicsFixture f;
+    f.Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+    Collider& ball = f.Sphere("ball", {0, 1, 0}, 0.5f, 8);
+    Rigidbody& body = ball.Object().AddBehaviour<Rigidbody>();
+    body.SetDetectCollisions(false);
+    RaycastHit hit;
+    EXPECT_FALSE(f.World().LineCast({-3, 1, 0}, {3, 1, 0}, LayerBit(8), hit));
+    f.Steps(50);
+    EXPECT_LT(ball.Object().Position().y, -2);
+}
+
+TEST(RigidbodyTest, NonFiniteVelocitiesArePassedOverWithAWarning) {
+    PhysicsFixture f;
+    Rigidbody& body = f.Sphere("ball", {0, 0, 0}, 0.5f).Object().AddBehaviour<Rigidbody>();
+    body.SetVelocity({1, 2, 3});
+    LogCapture log;
+    const float inf = std::numeric_limits<float>::infinity();
+    body.SetVelocity({inf, 0, 0});
+    body.SetAngularVelocity({0, std::numeric_limits<float>::quiet_NaN(), 0});
+    EXPECT_EQ(log.Count(LogLevel::Warning, "not finite"), 2);
+    EXPECT_EQ(body.Velocity(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(body.AngularVelocity(), glm::vec3(0));
+}
+
+TEST(RigidbodyTest, AnObjectPlacedAtANonFinitePositionIsNotPassedOnAndWarnsOnce) {
+    PhysicsFixture f;
+    Collider& box = f.Box("box", {0, 0, 0}, {1, 1, 1});
+    f.Steps(1);
+    LogCapture log;
+    box.Object().SetPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0});
+    f.Steps(5);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "not finite"), 1);
+    RaycastHit hit;
+    EXPECT_TRUE(f.World().LineCast({-3, 0, 0}, {3, 0, 0}, allLayers, hit)); // still where it was
+}
+
+TEST(JointTest, AHingedBodyHangsFromItsAnchorAndAConeTwistChainHolds) {
+    PhysicsFixture f;
+    // A hinge to the world at the top of a bar: the bar swings but stays 1 m from the pivot.
+    Collider& bar = f.Box("bar", {1, 5, 0}, {2, 0.2f, 0.2f});
+    bar.Object().AddBehaviour<Rigidbody>();
+    Joint& hinge = bar.Object().AddBehaviour<Joint>();
+    hinge.SetKind(Joint::Kind::Hinge);
+    hinge.SetAnchor({-1, 0, 0});
+    hinge.SetAxis({0, 0, 1});
+    hinge.SetHingeLimits(-180, 180);
+    // Two spheres joined by a cone-twist joint: the lower one hangs under the upper kinematic one.
+    Collider& upper = f.Sphere("upper", {5, 5, 0}, 0.2f);
+    Rigidbody& upperBody = upper.Object().AddBehaviour<Rigidbody>();
+    upperBody.SetKinematic(true);
+    Collider& lower = f.Sphere("lower", {5, 4.5f, 0}, 0.2f);
+    lower.Object().AddBehaviour<Rigidbody>();
+    Joint& cone = lower.Object().AddBehaviour<Joint>();
+    cone.SetAnchor({0, 0.5f, 0});
+    cone.SetAxis({0, 1, 0});
+    cone.SetConnectedBody(&upperBody);
+    f.Steps(100);
+    EXPECT_NEAR(glm::distance(bar.Object().Position(), glm::vec3(0, 5, 0)), 1, 0.05f);
+    EXPECT_LT(bar.Object().Position().y, 4.5f); // it swung down
+    EXPECT_NEAR(glm::distance(lower.Object().Position(), upper.Object().Position()), 0.5f, 0.05f);
+    cone.SetEnabled(false);
+    f.Steps(50);
+    EXPECT_LT(lower.Object().Position().y, 2);
+}
+
+} // namespace
+} // namespace Engine::Testing
