@@ -1,0 +1,48 @@
+#pragma once
+
+// The Detour side of NavMesh. Private to engine/nav: no public header includes it.
+
+#include "engine/nav/NavBakeSettings.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+/// Triangles in world space for the bake: three vertex indices and one area per triangle.
+struct NavInput {
+    std::vector<float> vertices; ///< x, y, z per vertex.
+    std::vector<int> triangles;
+    std::vector<unsigned char> walkable; ///< Per triangle: 1 walkable ground, 0 obstacle.
+};
+
+struct DetourDeleter {
+    void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+    void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+    void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+};
+
+class DetourWorld {
+public:
+    /// Bakes `input`; false with a message in `error` when Recast or Detour fails.
+    bool Build(const NavInput& input, const NavBakeSettings& settings, std::string& error);
+
+    /// The polygon nearest `position` within a box of half size `extents`, and the point on it.
+    dtPolyRef Nearest(const float* position, const float* extents, float* nearest) const;
+
+    std::unique_ptr<dtNavMesh, DetourDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, DetourDeleter> query;
+    std::unique_ptr<dtCrowd, DetourDeleter> crowd;
+    dtQueryFilter filter;
+    int polygons = 0;
+};
+
+class NavAgent;
+/// The crowd parameters of an agent.
+dtCrowdAgentParams AgentParams(const NavAgent& agent, const NavBakeSettings& settings);
+
+} // namespace Engine

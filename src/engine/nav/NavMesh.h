@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/nav/NavBakeSettings.h"
+
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class DetourWorld;
+class NavAgent;
+class Runtime;
+class Scene;
+
+/// The navigation of one scene (a scene feature): the navigation mesh baked from the scene's
+/// NavGeometry, the crowd that moves its NavAgents, and queries on the mesh.
+class NavMesh {
+public:
+    explicit NavMesh(Scene& scene);
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    /// The navigation of a scene, made on first use (unbaked).
+    static NavMesh& Of(Scene& scene);
+    /// Moves the agents of the active and the persistent scene once per frame, after the update
+    /// and before animation (add it before the animation module).
+    static void Install(Runtime& runtime);
+
+    /// Bakes the mesh from the active NavGeometry of the scene and logs the time it took; agents
+    /// already enabled join the crowd. False (logged) when nothing walkable was baked.
+    bool Bake(const NavBakeSettings& settings);
+    bool IsBaked() const;
+    const NavBakeSettings& Settings() const { return _settings; }
+    int PolygonCount() const;
+    double LastBakeMilliseconds() const { return _bakeMilliseconds; }
+
+    /// The nearest point of the mesh to `position` no farther than `maxDistance`; false when
+    /// there is none (or the input is not finite).
+    bool SamplePosition(const glm::vec3& position, float maxDistance, glm::vec3& nearest) const;
+
+    /// Moves every agent by `deltaTime` seconds and places its object.
+    void Update(float deltaTime);
+    /// Agents that are enabled in this scene (on the mesh or not).
+    int AgentCount() const { return static_cast<int>(_agents.size()); }
+
+private:
+    friend class NavAgent;
+    friend struct NavAgentAccess;
+    void Register(NavAgent& agent);
+    void Unregister(NavAgent& agent);
+    void Join(NavAgent& agent);
+
+    Scene& _scene;
+    NavBakeSettings _settings;
+    std::unique_ptr<DetourWorld> _detour;
+    std::vector<NavAgent*> _agents;
+    double _bakeMilliseconds = 0;
+};
+
+} // namespace Engine
