@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/anim/AnimatorController.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+/// The clips and controllers of content/anim: one clip per file under clips/ and one controller
+/// per file under controllers/, each named after its file ("clips/Walk.json" is "Walk").
+class AnimationLibrary {
+public:
+    /// Loads every clip, then every controller, from `folder` (content/anim); false with a message
+    /// naming the file, the JSON path and what was expected, keeping what was loaded before.
+    bool Load(const std::filesystem::path& folder, std::string& error);
+
+    std::shared_ptr<const AnimationClip> FindClip(const std::string& name) const;
+    std::shared_ptr<const AnimatorController> FindController(const std::string& name) const;
+    const std::map<std::string, std::shared_ptr<const AnimationClip>>& Clips() const { return _clips; }
+    const std::map<std::string, std::shared_ptr<const AnimatorController>>& Controllers() const {
+        return _controllers;
+    }
+
+private:
+    std::map<std::string, std::shared_ptr<const AnimationClip>> _clips;
+    std::map<std::string, std::shared_ptr<const AnimatorController>> _controllers;
+};
+
+} // namespace Engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/anim/AnimationLibrary.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Animator;
+class Runtime;
+
+/// The animation side of the runtime: the library of clips and controllers and the enabled
+/// animators, which it advances in the frame's animation stage (after the update, before the
+/// after-update callbacks). It lives as a feature of the persistent scene.
+class AnimationWorld {
+public:
+    /// The animation world of `runtime`, or nullptr when none was installed.
+    static AnimationWorld* Of(Runtime& runtime);
+    /// Creates the animation world of `runtime` and hooks it into the frame (once; later calls
+    /// return the same world).
+    static AnimationWorld& Install(Runtime& runtime);
+
+    /// Loads anim/clips and anim/controllers under `contentDir`; false with a message naming the
+    /// file and place.
+    bool LoadContent(const std::filesystem::path& contentDir, std::string& error);
+    AnimationLibrary& Library() { return _library; }
+
+    void Add(Animator& animator);
+    void Remove(Animator& animator);
+    std::size_t AnimatorCount() const;
+
+    /// Advances every enabled animator by `deltaTime` seconds, in the order they were enabled.
+    void Update(float deltaTime);
+
+private:
+    AnimationLibrary _library;
+    std::vector<Animator*> _animators; ///< nullptr where one left during Update; compacted after.
+    bool _updating = false;
+};
+
+} // namespace Engine
