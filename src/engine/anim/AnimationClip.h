@@ -10,7 +10,7 @@ namespace Engine {
 
 /// One key of a curve: a value at a time of the clip.
 struct AnimationKey {
-    float time = 0;      ///< Seconds from the clip's start. [Limit: 0 to the clip's length]
+    float time = 0;     ///< Seconds from the clip's start. [Limit: 0 to the clip's length]
     glm::vec3 value{0}; ///< Euler degrees (rotation keys) or metres (position keys).
 };
 

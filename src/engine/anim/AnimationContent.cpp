@@ -60,7 +60,8 @@ std::vector<AnimationKey> ReadKeys(const Json& j, const std::string& path, const
             throw Cj::Error(at + "/0", "must come after the time of the key before it");
         }
         if (clip.loop && time >= clip.length) {
-            throw Cj::Error(at + "/0", "must be before the end of a looping clip (its first key closes the loop)");
+            throw Cj::Error(at + "/0",
+                            "must be before the end of a looping clip (its first key closes the loop)");
         }
         keys.push_back({time, Cj::Vec3(key[1], at + "/1")});
     }
@@ -107,9 +108,9 @@ void ReadParameters(const Json& j, AnimatorController& controller) {
         if (type != "bool" && type != "trigger") {
             throw Cj::Error(at, "must be \"bool\" or \"trigger\"");
         }
-        controller.parameters.push_back({item.key(), ParameterId(item.key()),
-                                         type == "bool" ? AnimatorParameterType::Bool
-                                                        : AnimatorParameterType::Trigger});
+        controller.parameters.push_back(
+            {item.key(), ParameterId(item.key()),
+             type == "bool" ? AnimatorParameterType::Bool : AnimatorParameterType::Trigger});
     }
 }
 
@@ -122,8 +123,8 @@ int StateIndex(const AnimatorLayerDef& layer, const Json& j, const std::string& 
     return index;
 }
 
-void ReadStates(const Json& j, const std::string& path, AnimatorLayerDef& layer, AnimatorController& controller,
-                const ClipLookup& clips) {
+void ReadStates(const Json& j, const std::string& path, AnimatorLayerDef& layer,
+                AnimatorController& controller, const ClipLookup& clips) {
     for (const auto& item : ObjectAt(j, path).items()) {
         const std::string at = path + "/" + item.key();
         ExpectMembers(item.value(), at, {"clip", "speed"});
@@ -158,7 +159,8 @@ void ReadStates(const Json& j, const std::string& path, AnimatorLayerDef& layer,
 AnimatorTransition ReadTransition(const Json& j, const std::string& at, const AnimatorLayerDef& layer,
                                   const AnimatorController& controller, bool anyState) {
     if (anyState) {
-        ExpectMembers(j, at, {"to", "when", "exitTime", "duration", "offset", "canTransitionToSelf", "notFrom"});
+        ExpectMembers(j, at,
+                      {"to", "when", "exitTime", "duration", "offset", "canTransitionToSelf", "notFrom"});
     } else {
         ExpectMembers(j, at, {"from", "to", "when", "exitTime", "duration", "offset"});
     }
@@ -190,15 +192,18 @@ AnimatorTransition ReadTransition(const Json& j, const std::string& at, const An
     if (transition.conditions.empty() && !transition.hasExitTime) {
         throw Cj::Error(at, "needs a condition (\"when\") or an \"exitTime\"");
     }
-    transition.duration = Cj::Optional(j, at, "duration", transition.duration,
-                                       [](const Json& v, const std::string& p) { return NumberIn(v, p, 0, 10); });
-    transition.offset = Cj::Optional(j, at, "offset", transition.offset,
-                                     [](const Json& v, const std::string& p) { return NumberIn(v, p, 0, 1); });
+    transition.duration =
+        Cj::Optional(j, at, "duration", transition.duration,
+                     [](const Json& v, const std::string& p) { return NumberIn(v, p, 0, 10); });
+    transition.offset =
+        Cj::Optional(j, at, "offset", transition.offset,
+                     [](const Json& v, const std::string& p) { return NumberIn(v, p, 0, 1); });
     if (anyState) {
         transition.canTransitionToSelf = Cj::Optional(j, at, "canTransitionToSelf", false, Cj::Boolean);
         if (const Json* notFrom = Cj::Member(j, at, "notFrom", false)) {
             for (std::size_t i = 0; i < ArrayAt(*notFrom, at + "/notFrom").size(); ++i) {
-                transition.notFrom.push_back(StateIndex(layer, (*notFrom)[i], at + "/notFrom/" + std::to_string(i)));
+                transition.notFrom.push_back(
+                    StateIndex(layer, (*notFrom)[i], at + "/notFrom/" + std::to_string(i)));
             }
         }
     }
@@ -217,8 +222,8 @@ AnimatorLayerDef ReadLayer(const Json& j, const std::string& at, AnimatorControl
     layer.defaultState = StateIndex(layer, *Cj::Member(j, at, "default", true), at + "/default");
     if (const Json* list = Cj::Member(j, at, "transitions", false)) {
         for (std::size_t i = 0; i < ArrayAt(*list, at + "/transitions").size(); ++i) {
-            layer.transitions.push_back(
-                ReadTransition((*list)[i], at + "/transitions/" + std::to_string(i), layer, controller, false));
+            layer.transitions.push_back(ReadTransition((*list)[i], at + "/transitions/" + std::to_string(i),
+                                                       layer, controller, false));
         }
     }
     if (const Json* list = Cj::Member(j, at, "anyState", false)) {

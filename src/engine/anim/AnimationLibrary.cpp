@@ -54,15 +54,16 @@ bool AnimationLibrary::Load(const std::filesystem::path& folder, std::string& er
     const bool loaded =
         LoadEach(folder / "clips", error,
                  [&](const std::string& name, const nlohmann::json& document) {
-                     clips[name] = std::make_shared<AnimationClip>(AnimationContent::ReadClip(document, name));
+                     clips[name] =
+                         std::make_shared<AnimationClip>(AnimationContent::ReadClip(document, name));
                  }) &&
         LoadEach(folder / "controllers", error, [&](const std::string& name, const nlohmann::json& document) {
             const auto lookup = [&](const std::string& clip) {
                 const auto it = clips.find(clip);
                 return it == clips.end() ? nullptr : it->second;
             };
-            controllers[name] =
-                std::make_shared<AnimatorController>(AnimationContent::ReadController(document, name, lookup));
+            controllers[name] = std::make_shared<AnimatorController>(
+                AnimationContent::ReadController(document, name, lookup));
         });
     if (!loaded) {
         return false;

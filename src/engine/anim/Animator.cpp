@@ -52,7 +52,8 @@ void Animator::Awake() {
     AnimationWorld* world = AnimationWorld::Of(GetRuntime());
     auto controller = world != nullptr ? world->Library().FindController(_controllerName) : nullptr;
     if (!controller) {
-        Log::Error("Animator on \"{}\": there is no animator controller \"{}\"", Object().Name(), _controllerName);
+        Log::Error("Animator on \"{}\": there is no animator controller \"{}\"", Object().Name(),
+                   _controllerName);
         return;
     }
     SetController(std::move(controller));
@@ -127,10 +128,12 @@ void Animator::SetMirror(Animator* mirror) {
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
-    const bool known = _controller && layer >= 0 && layer < LayerCount() &&
-                       _controller->layers[static_cast<std::size_t>(layer)].FindState(ParameterId(state)) >= 0;
+    const bool known =
+        _controller && layer >= 0 && layer < LayerCount() &&
+        _controller->layers[static_cast<std::size_t>(layer)].FindState(ParameterId(state)) >= 0;
     if (!known) {
-        Log::Warning("Animator on \"{}\": no state \"{}\" on layer {} to play", Object().Name(), state, layer);
+        Log::Warning("Animator on \"{}\": no state \"{}\" on layer {} to play", Object().Name(), state,
+                     layer);
         return;
     }
     Play(ParameterId(state), layer, normalizedTime);
@@ -196,9 +199,11 @@ bool Animator::Bind() {
     }
     for (std::size_t i = 0; i < _bones.size(); ++i) {
         if (!_bones[i].object) {
-            ReportOnce(ParameterId(_controller->bones[i]),
-                       fmt::format("Animator on \"{}\": controller \"{}\" moves the bone \"{}\", which is not below it",
-                                   Object().Name(), _controller->name, _controller->bones[i]));
+            ReportOnce(
+                ParameterId(_controller->bones[i]),
+                fmt::format(
+                    "Animator on \"{}\": controller \"{}\" moves the bone \"{}\", which is not below it",
+                    Object().Name(), _controller->name, _controller->bones[i]));
         }
     }
     return true;

@@ -62,10 +62,10 @@ public:
     void Play(std::int32_t stateId, int layer = 0, float normalizedTime = 0);
 
     struct StateInfo {
-        std::int32_t id = 0;      ///< ParameterId of the state's name.
-        std::string_view name;    ///< Empty when there is no such layer.
+        std::int32_t id = 0;       ///< ParameterId of the state's name.
+        std::string_view name;     ///< Empty when there is no such layer.
         double normalizedTime = 0; ///< Fraction of the clip played (past 1 after a loop or the end).
-        float length = 0;         ///< Seconds of the clip.
+        float length = 0;          ///< Seconds of the clip.
     };
     StateInfo CurrentState(int layer = 0) const;
     bool IsInTransition(int layer = 0) const;
@@ -87,8 +87,9 @@ public:
     void Advance(float deltaTime);
 
     CullingMode cullingMode = CullingMode::AlwaysAnimate;
-    float speed = 1;       ///< Playback rate of every layer. [Limit: >= 0]
-    float motionScale = 1; ///< Factor on clip translations: the character's size against the clips'. [Limit: > 0]
+    float speed = 1; ///< Playback rate of every layer. [Limit: >= 0]
+    float motionScale =
+        1; ///< Factor on clip translations: the character's size against the clips'. [Limit: > 0]
 
 private:
     struct BoundBone {

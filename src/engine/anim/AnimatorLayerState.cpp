@@ -26,7 +26,8 @@ double AnimatorLayerState::NormalizedTime(const AnimatorLayerDef& def) const {
     return _time / def.states[static_cast<std::size_t>(_state)].clip->length;
 }
 
-bool AnimatorLayerState::ExitTimeReached(const AnimatorLayerDef& def, const AnimatorTransition& transition) const {
+bool AnimatorLayerState::ExitTimeReached(const AnimatorLayerDef& def,
+                                         const AnimatorTransition& transition) const {
     if (!transition.hasExitTime) {
         return true;
     }
@@ -46,9 +47,9 @@ bool AnimatorLayerState::ExitTimeReached(const AnimatorLayerDef& def, const Anim
 
 bool AnimatorLayerState::TakeTransition(const AnimatorLayerDef& def, AnimatorParameters& parameters) {
     for (const AnimatorTransition& transition : def.anyState) {
-        const bool blocked =
-            (transition.to == _state && !transition.canTransitionToSelf) ||
-            std::find(transition.notFrom.begin(), transition.notFrom.end(), _state) != transition.notFrom.end();
+        const bool blocked = (transition.to == _state && !transition.canTransitionToSelf) ||
+                             std::find(transition.notFrom.begin(), transition.notFrom.end(), _state) !=
+                                 transition.notFrom.end();
         if (!blocked && parameters.Holds(transition) && ExitTimeReached(def, transition)) {
             parameters.Consume(transition);
             Enter(def, transition);

@@ -42,7 +42,7 @@ private:
     bool _justEntered = true; ///< No advance since the state began: its exit times are not tested.
     float _fadeElapsed = 0;
     float _fadeDuration = 0;
-    AnimationPose _from; ///< The layer's pose when the present transition was taken.
+    AnimationPose _from;  ///< The layer's pose when the present transition was taken.
     AnimationPose _pose;  ///< The last sampled pose.
     AnimationPose _blend; ///< Scratch of the fade, kept to reuse its memory.
 };

@@ -16,11 +16,12 @@
 namespace Engine::Testing {
 
 /// A controller read from JSON text, with clips read from JSON text by name.
-inline std::shared_ptr<const AnimatorController> MakeController(const std::map<std::string, std::string>& clips,
-                                                               const std::string& controller) {
+inline std::shared_ptr<const AnimatorController>
+MakeController(const std::map<std::string, std::string>& clips, const std::string& controller) {
     std::map<std::string, std::shared_ptr<const AnimationClip>> read;
     for (const auto& [name, text] : clips) {
-        read[name] = std::make_shared<AnimationClip>(AnimationContent::ReadClip(nlohmann::json::parse(text), name));
+        read[name] =
+            std::make_shared<AnimationClip>(AnimationContent::ReadClip(nlohmann::json::parse(text), name));
     }
     const auto lookup = [&](const std::string& name) -> std::shared_ptr<const AnimationClip> {
         const auto it = read.find(name);

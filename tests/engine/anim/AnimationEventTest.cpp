@@ -1,5 +1,4 @@
 #include "AnimTestSupport.h"
-
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,8 @@ using Testing::EventLog;
 using Testing::MakeController;
 
 const std::map<std::string, std::string> kClips = {
-    {"Swing", R"({"length": 1, "loop": true, "bones": {"Arm": {"rotation": [[0, [0, 0, 0]], [0.5, [-90, 0, 0]]]}},
+    {"Swing",
+     R"({"length": 1, "loop": true, "bones": {"Arm": {"rotation": [[0, [0, 0, 0]], [0.5, [-90, 0, 0]]]}},
                  "events": [{"time": 0.4, "function": "OnSwordAttack"}, {"time": 0, "function": "OnStep"}]})"},
     {"Shot", R"({"length": 0.5, "bones": {"Arm": {"rotation": [[0, [0, 0, 0]]]}},
                 "events": [{"time": 0.3, "function": "OnAttack"}]})"},
@@ -24,7 +24,8 @@ const char* kController = R"({"layers": [{"name": "Base", "default": "Swing",
 struct AnimationEventTest : ::testing::Test {
     AnimFixture fx;
     Animator& animator = fx.character.AddBehaviour<Animator>(MakeController(kClips, kController));
-    EventLog& log = fx.character.AddBehaviour<EventLog>(std::vector<std::string>{"OnSwordAttack", "OnStep", "OnAttack"});
+    EventLog& log =
+        fx.character.AddBehaviour<EventLog>(std::vector<std::string>{"OnSwordAttack", "OnStep", "OnAttack"});
 
     int Count(const std::string& function) const {
         return static_cast<int>(std::count(log.calls.begin(), log.calls.end(), function));
@@ -75,7 +76,8 @@ TEST_F(AnimationEventTest, EventsReachOnlyEnabledReceiversAndAMissingHandlerIsRe
     LogCapture capture;
     fx.Frames(150);
     EXPECT_TRUE(log.calls.empty());
-    EXPECT_EQ(capture.Count(LogLevel::Warning, "nothing handles the event \"OnSwordAttack\" of clip \"Swing\""), 1);
+    EXPECT_EQ(
+        capture.Count(LogLevel::Warning, "nothing handles the event \"OnSwordAttack\" of clip \"Swing\""), 1);
 }
 
 TEST_F(AnimationEventTest, AHandlerMayChangeTheAnimatorItIsCalledFrom) {

@@ -1,5 +1,4 @@
 #include "AnimTestSupport.h"
-
 #include "engine/anim/ParameterId.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Euler.h"
@@ -18,9 +17,11 @@ constexpr std::int32_t kDie = ParameterId("die");
 constexpr std::int32_t kArrowHit = ParameterId("arrowHit");
 
 const std::map<std::string, std::string> kClips = {
-    {"Idle", R"({"length": 1, "loop": true, "bones": {"Hips": {"position": [[0, [0, 0, 0]], [0.5, [0, 0.1, 0]]]}}})"},
+    {"Idle",
+     R"({"length": 1, "loop": true, "bones": {"Hips": {"position": [[0, [0, 0, 0]], [0.5, [0, 0.1, 0]]]}}})"},
     {"Walk", R"({"length": 1, "loop": true, "bones": {"Arm": {"rotation": [[0, [30, 0, 0]]]}}})"},
-    {"Attack", R"({"length": 1, "loop": true, "bones": {"Arm": {"rotation": [[0, [0, 0, 0]], [0.5, [-90, 0, 0]]]}}})"},
+    {"Attack",
+     R"({"length": 1, "loop": true, "bones": {"Arm": {"rotation": [[0, [0, 0, 0]], [0.5, [-90, 0, 0]]]}}})"},
     {"Die", R"({"length": 0.5, "bones": {"Hips": {"position": [[0, [0, 0, 0]], [0.5, [0, -0.5, 0]]]}}})"},
     {"Flinch", R"({"length": 0.5, "bones": {"Hips": {"rotation": [[0, [0, 0, 0]], [0.25, [-20, 0, 0]]]}}})"},
 };
@@ -198,7 +199,8 @@ TEST_F(AnimatorTest, TheHumanoidLookupFindsTheHipsOfAHumanoidOnly) {
     SceneObject& horse = fx.runtime.Scenes().CreateObject("Horse");
     fx.runtime.Scenes().CreateObject("Hips", &horse);
     auto& generic = horse.AddBehaviour<Animator>(MakeController(
-        kClips, R"({"layers": [{"name": "Base", "default": "Idle", "states": {"Idle": {"clip": "Idle"}}}]})"));
+        kClips,
+        R"({"layers": [{"name": "Base", "default": "Idle", "states": {"Idle": {"clip": "Idle"}}}]})"));
     EXPECT_FALSE(generic.IsHuman());
     EXPECT_EQ(generic.GetBoneTransform(HumanBone::Hips), nullptr);
 }
