@@ -34,9 +34,9 @@ void Runtime::AddStage(FrameStage stage, StageHandler handler) {
 }
 
 void Runtime::RunStage(FrameStage stage, float deltaTime) {
-    for (auto& [at, handler] : _stages)
-        if (at == stage)
-            Guarded("Runtime", StageName(stage), [&] { handler(deltaTime); });
+    for (auto& entry : _stages)
+        if (entry.first == stage)
+            Guarded("Runtime", StageName(stage), [&] { entry.second(deltaTime); });
 }
 
 void Runtime::Frame(float gameDelta, float realDelta, bool render) {
