@@ -22,17 +22,17 @@ std::string PointerToken(std::string_view key) {
     return token;
 }
 
-std::string Describe(const nlohmann::json& value) {
+std::string Describe(const nlohmann::ordered_json& value) {
     switch (value.type()) {
-    case nlohmann::json::value_t::null:
+    case nlohmann::ordered_json::value_t::null:
         return "null";
-    case nlohmann::json::value_t::object:
+    case nlohmann::ordered_json::value_t::object:
         return "an object";
-    case nlohmann::json::value_t::array:
+    case nlohmann::ordered_json::value_t::array:
         return "an array";
-    case nlohmann::json::value_t::string:
+    case nlohmann::ordered_json::value_t::string:
         return "the string \"" + value.get<std::string>() + "\"";
-    case nlohmann::json::value_t::boolean:
+    case nlohmann::ordered_json::value_t::boolean:
         return value.get<bool>() ? "true" : "false";
     default:
         return value.dump();
@@ -55,8 +55,8 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string_view text, s
     auto document = std::make_shared<JsonDocument>();
     document->file = std::move(shownName);
     try {
-        document->root = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+        document->root = nlohmann::ordered_json::parse(text.begin(), text.end());
+    } catch (const nlohmann::ordered_json::parse_error& e) {
         // The library's message carries the line and column of the fault.
         throw ContentException({document->file, "", fmt::format("valid JSON ({})", e.what())});
     }

@@ -19,7 +19,7 @@ namespace Engine {
 /// A parsed content document: the file name for messages and its JSON tree.
 struct JsonDocument {
     std::string file; ///< As shown in messages (relative to the content folder when loaded from it).
-    nlohmann::json root;
+    nlohmann::ordered_json root;
 
     /// Reads and parses a file; throws ContentException naming the file (and the line of a syntax error).
     static std::shared_ptr<const JsonDocument> Load(const std::filesystem::path& path, std::string shownName);
@@ -30,13 +30,13 @@ struct JsonDocument {
 /// ContentException naming the file, the path and what was expected.
 class JsonNode {
 public:
-    JsonNode(const JsonDocument& document, const nlohmann::json& value, std::string path)
+    JsonNode(const JsonDocument& document, const nlohmann::ordered_json& value, std::string path)
         : _document(&document), _value(&value), _path(std::move(path)) {}
     explicit JsonNode(const JsonDocument& document) : JsonNode(document, document.root, "") {}
 
     const std::string& Path() const { return _path; }
     const std::string& File() const { return _document->file; }
-    const nlohmann::json& Raw() const { return *_value; }
+    const nlohmann::ordered_json& Raw() const { return *_value; }
 
     bool IsObject() const { return _value->is_object(); }
     bool IsArray() const { return _value->is_array(); }
@@ -81,7 +81,7 @@ public:
 
 private:
     const JsonDocument* _document;
-    const nlohmann::json* _value;
+    const nlohmann::ordered_json* _value;
     std::string _path;
 };
 
