@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/ui/UiGraphic.h"
+
+#include <string>
+
+namespace Engine {
+
+/// Text in its widget's rectangle: one or more lines ('\n'), aligned in both directions, shrunk to
+/// fit the rectangle's width when asked, with an optional outline.
+class UiLabel : public UiGraphic {
+public:
+    enum class Align { Start, Center, End }; ///< Left/bottom, centre, right/top.
+
+    std::string text;
+    float fontSize = 40; ///< Line height, canvas units. [Limit: > 0]
+    Align horizontal = Align::Center;
+    Align vertical = Align::Center;
+    glm::vec4 outline{0};     ///< Outline colour; alpha 0 for none.
+    bool shrinkToFit = true;  ///< Smaller text rather than text wider than the rectangle.
+    float lineSpacing = 1.1f; ///< Line advance in line heights. [Limit: > 0]
+
+    void SetText(std::string value) { text = std::move(value); }
+    void Draw(UiDrawList& list, const UiDrawContext& context, const UiElement& element) const override;
+};
+
+} // namespace Engine

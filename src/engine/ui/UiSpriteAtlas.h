@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/render/Image.h"
+#include "engine/ui/UiSpriteShapes.h"
+
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+/// A sprite's place in the atlas.
+struct UiSprite {
+    std::string name;
+    glm::vec2 uvMin{0};  ///< Top-left uv (v down from the top of the atlas).
+    glm::vec2 uvMax{0};  ///< Bottom-right uv.
+    glm::vec2 size{0};   ///< Pixels.
+    glm::vec4 border{0}; ///< Nine-slice borders left, bottom, right, top in pixels.
+
+    bool Sliced() const { return border != glm::vec4(0); }
+};
+
+/// Every interface sprite in one image: the plain white cell, then the sprites drawn from vector
+/// shapes (content/ui/sprites.json) or loaded from PNG files, packed in rows.
+class UiSpriteAtlas {
+public:
+    static constexpr int kSize = 1024; ///< Width and height of the atlas in pixels.
+    static constexpr int kGutter = 2;  ///< Empty pixels around each sprite.
+
+    UiSpriteAtlas();
+
+    /// Reads `file` (a sprites.json: {"sprites": [...]}) and adds each sprite; false with a message
+    /// naming the file and the JSON path of the fault. PNG sprites are found next to the file.
+    bool LoadFile(const std::filesystem::path& file, std::string& error);
+    /// Adds a sprite drawn from shapes; false with a message when the atlas is full or the name taken.
+    bool Add(const UiSpriteDef& def, std::string& error);
+    /// Adds a sprite copied from an image.
+    bool AddImage(const std::string& name, const Image& source, glm::vec4 border, std::string& error);
+
+    /// The sprite called `name`, or nullptr.
+    const UiSprite* Find(std::string_view name) const;
+    /// The plain white cell that colour-only images draw with.
+    const UiSprite& White() const { return _sprites.at("white"); }
+    const Image& Atlas() const { return _image; }
+    /// Bumped by every change, so a renderer knows when to upload again.
+    int Version() const { return _version; }
+    std::vector<std::string> Names() const;
+
+private:
+    bool Allocate(const std::string& name, glm::ivec2 size, glm::ivec2& at, std::string& error);
+    UiSprite& Place(const std::string& name, glm::ivec2 at, glm::ivec2 size, glm::vec4 border);
+
+    Image _image;
+    std::map<std::string, UiSprite, std::less<>> _sprites;
+    glm::ivec2 _cursor{kGutter};
+    int _rowHeight = 0;
+    int _version = 0;
+};
+
+} // namespace Engine

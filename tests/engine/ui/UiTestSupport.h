@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiElement.h"
+#include "engine/ui/UiLayoutLoader.h"
+#include "engine/ui/UiWorld.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace Engine::Testing {
+
+/// A runtime with an interface world and input, stepped by hand; layouts come from JSON text.
+struct UiFixture {
+    Runtime runtime;
+    Input input;
+    UiWorld& ui = UiWorld::Install(runtime);
+
+    UiFixture(glm::vec2 viewport = {1920, 1080}) {
+        ui.SetViewport(viewport);
+        runtime.AddStage(FrameStage::Input, [this](float) {
+            input.BeginFrame();
+            ui.ProcessInput(input);
+        });
+    }
+
+    /// Writes `json` to a file of the test's temporary folder and loads it as a layout.
+    UiCanvas* Load(const std::string& json, std::string& error) {
+        const std::filesystem::path file =
+            std::filesystem::path(::testing::TempDir()) / "layout_under_test.json";
+        std::ofstream(file) << json;
+        return UiLayoutLoader::Load(file, runtime.Scenes().Active(), ui, error);
+    }
+    UiCanvas& Load(const std::string& json) {
+        std::string error;
+        UiCanvas* canvas = Load(json, error);
+        if (!canvas)
+            throw std::runtime_error(error);
+        Frame();
+        return *canvas;
+    }
+    void Frame() { runtime.Frame(1.f / 60.f, 1.f / 60.f, false); }
+    UiElement& Widget(const std::string& name) {
+        UiElement* element = ui.Find(name);
+        if (!element)
+            throw std::runtime_error("no widget " + name);
+        return *element;
+    }
+    glm::vec2 Centre(const std::string& name) {
+        UiElement& element = Widget(name);
+        return UiWorld::CanvasOf(element)->CentrePixel(element);
+    }
+};
+
+} // namespace Engine::Testing
