@@ -26,6 +26,8 @@ public:
     void Push(const InputEvent& event);
     /// Applies the queued events: this frame's presses, releases, movement and key edges.
     void BeginFrame();
+    /// The events queued for the next BeginFrame (what an input recorder writes down).
+    const std::vector<InputEvent>& Pending() const { return _queue; }
 
     /// True in the frame the pointer went down. Only button 0 (the primary pointer) exists.
     bool GetMouseButtonDown(int button) const { return button == 0 && _pointerDown; }

@@ -71,9 +71,13 @@ UiElement* UiWorld::PressTarget(glm::vec2 pixel) const {
     return nullptr;
 }
 
-void UiWorld::ProcessInput(const Input& input) {
+void UiWorld::Layout() {
     for (UiCanvas* canvas : _canvases)
         canvas->Layout(_viewport);
+}
+
+void UiWorld::ProcessInput(const Input& input) {
+    Layout();
     const glm::vec2 pointer = input.MousePosition();
     if (input.GetMouseButtonDown(0)) {
         UiElement* target = PressTarget(pointer);

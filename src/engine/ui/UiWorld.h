@@ -51,6 +51,8 @@ public:
     void SetViewport(glm::vec2 pixels) { _viewport = glm::max(pixels, glm::vec2(1)); }
     glm::vec2 Viewport() const { return _viewport; }
 
+    /// Lays every enabled canvas out for the viewport.
+    void Layout();
     /// The frame's step after input: lays every canvas out, then gives this frame's press and
     /// release to the topmost widget under the pointer (pointer-down at the press, click at a
     /// release over the widget pressed).

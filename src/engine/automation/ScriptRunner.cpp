@@ -1,0 +1,179 @@
+#include "engine/automation/ScriptRunner.h"
+
+#include "engine/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiElement.h"
+#include "engine/ui/UiWorld.h"
+
+#include <fmt/format.h>
+
+namespace Engine {
+namespace {
+
+/// Steps due at a time are run in the frame whose clock reaches it; a recording's times are the
+/// clocks of its frames, so a tiny tolerance only absorbs the printing of the number.
+constexpr double kTimeTolerance = 1e-9;
+
+} // namespace
+
+ScriptRunner::ScriptRunner(Script script, Runtime& runtime, Input& input)
+    : _script(std::move(script)), _runtime(runtime), _input(input) {}
+
+bool ScriptRunner::Ready(const ScriptStep& step) const {
+    if (step.at && _runtime.GetTime().time + kTimeTolerance < *step.at)
+        return false;
+    if (!step.whenVisible.empty()) {
+        UiWorld* ui = UiWorld::Of(_runtime);
+        if (!ui)
+            return false;
+        ui->Layout();
+        return ui->FindVisible(step.whenVisible) != nullptr;
+    }
+    return true;
+}
+
+void ScriptRunner::BeforeInput() {
+    if (Failed())
+        return;
+    _pointer.reset();
+    _pointerEdge = false;
+    if (_pendingRelease) {
+        _input.Push(InputEvent::PointerUp(*_pendingRelease));
+        _pointer = *_pendingRelease;
+        _pendingRelease.reset();
+        // The release needs a frame of its own before the next press.
+        return;
+    }
+    if (!_pendingKey.empty()) {
+        _input.Push(InputEvent::Key(InputEvent::Type::KeyUp, _pendingKey));
+        _pendingKey.clear();
+    }
+    while (_next < _script.steps.size() && !Failed()) {
+        const ScriptStep& step = _script.steps[_next];
+        if (!Ready(step))
+            return;
+        const bool presses =
+            step.action == ScriptStep::Action::PointerDown || step.action == ScriptStep::Action::Click;
+        // A widget press needs a frame whose only pointer edge is its own, or the press and an
+        // earlier release of the same frame would reach the interface as one tap elsewhere.
+        if (presses && _pointerEdge)
+            return;
+        if (presses && _input.GetMouseButton(0)) {
+            // Still held from before: release in this frame and press in the next.
+            _input.Push(InputEvent::PointerUp(_input.MousePosition()));
+            return;
+        }
+        ++_next;
+        if (!Run(step))
+            return;
+    }
+}
+
+std::optional<glm::vec2> ScriptRunner::WidgetCentre(const ScriptStep& step) {
+    UiWorld* ui = UiWorld::Of(_runtime);
+    UiElement* widget = nullptr;
+    if (ui) {
+        ui->Layout();
+        widget = ui->FindVisible(step.text);
+    }
+    if (!widget) {
+        const bool exists = ui && ui->Find(step.text);
+        Fail(fmt::format("{}: no visible widget is called \"{}\"{}", step.Describe(), step.text,
+                         exists ? " (one exists but it or a parent is inactive)" : ""));
+        return std::nullopt;
+    }
+    return UiWorld::CanvasOf(*widget)->CentrePixel(*widget);
+}
+
+bool ScriptRunner::Run(const ScriptStep& step) {
+    using A = ScriptStep::Action;
+    const glm::vec2 pointer = _pointer.value_or(_input.MousePosition());
+    switch (step.action) {
+    case A::PointerDown:
+    case A::Click: {
+        const std::optional<glm::vec2> centre = WidgetCentre(step);
+        if (!centre)
+            return false;
+        _input.Push(InputEvent::PointerDown(*centre));
+        _pointer = *centre;
+        _pointerEdge = true;
+        if (step.action == A::Click) {
+            _pendingRelease = *centre;
+            return false;
+        }
+        return true;
+    }
+    case A::Key:
+        _input.Push(InputEvent::Key(InputEvent::Type::KeyDown, step.text));
+        _pendingKey = step.text;
+        return true;
+    case A::Pointer: {
+        const glm::vec2 at = step.position.value_or(pointer);
+        _input.Push(step.down ? InputEvent::PointerDown(at) : InputEvent::PointerUp(at));
+        _pointer = at;
+        _pointerEdge = true;
+        return true;
+    }
+    case A::Move: {
+        const glm::vec2 at = step.position.value_or(pointer + step.delta);
+        _input.Push(InputEvent::PointerMove(at, step.delta));
+        _pointer = at;
+        return true;
+    }
+    case A::Focus:
+        _runtime.NotifyFocus(step.down);
+        return true;
+    case A::Screenshot:
+        _pendingScreenshot = step.text;
+        return true;
+    case A::Snapshot: {
+        std::string error;
+        if (!_snapshot || !_snapshot(step.text, error)) {
+            Fail(fmt::format("{}: {}", step.Describe(), _snapshot ? error : "no snapshot writer"));
+            return false;
+        }
+        return true;
+    }
+    case A::Quit:
+        _runtime.RequestQuit();
+        return false;
+    }
+    return true;
+}
+
+void ScriptRunner::AfterRender() {
+    if (!_pendingScreenshot || Failed())
+        return;
+    const std::filesystem::path file = *_pendingScreenshot;
+    _pendingScreenshot.reset();
+    std::string error = "screenshots need a rendered frame: run the game with a window";
+    if (!_screenshot || !_screenshot(file, error))
+        Fail(fmt::format("screenshot {}: {}", file.string(), error));
+    else
+        Log::Info("Script: screenshot written to {}", file.string());
+}
+
+void ScriptRunner::Finish() {
+    if (Failed())
+        return;
+    if (_pendingScreenshot) {
+        Fail(fmt::format("the run ended before the screenshot {} was drawn{}", _pendingScreenshot->string(),
+                         _screenshot ? "" : " (nothing is drawn headless)"));
+        return;
+    }
+    if (_next < _script.steps.size())
+        Fail(
+            fmt::format("the run ended at {:.3f} s of game time before {} could run{}",
+                        _runtime.GetTime().time, _script.steps[_next].Describe(),
+                        _script.steps[_next].whenVisible.empty() ? "" : ": its widget never became visible"));
+}
+
+void ScriptRunner::Fail(const std::string& message) {
+    _failure = "script failed: " + message;
+    Log::Error(_failure);
+    _runtime.RequestQuit();
+}
+
+} // namespace Engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/automation/Script.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+class Input;
+class Runtime;
+
+/// Plays a script through the player's input path: each frame, before input takes effect, it
+/// runs the steps whose time has come (in order: a step waits for the one before it) and queues
+/// their presses, releases, moves and keys on the Input like the window does. A step that names a
+/// widget nobody can see, or a run that ends before every step ran, fails the script: the message
+/// is logged, the run is asked to end, and Failed() answers true.
+class ScriptRunner {
+public:
+    /// Writes the PNG of the frame just rendered; false with a message (no renderer headless).
+    using Screenshot = std::function<bool(const std::filesystem::path&, std::string& error)>;
+    /// Writes a snapshot file; false with a message.
+    using Snapshot = std::function<bool(const std::filesystem::path&, std::string& error)>;
+
+    ScriptRunner(Script script, Runtime& runtime, Input& input);
+
+    void SetScreenshot(Screenshot screenshot) { _screenshot = std::move(screenshot); }
+    void SetSnapshot(Snapshot snapshot) { _snapshot = std::move(snapshot); }
+
+    /// Step 1 of the frame, before Input::BeginFrame.
+    void BeforeInput();
+    /// After the frame was drawn: takes a screenshot asked for in this frame.
+    void AfterRender();
+    /// The run ended: any step not yet run fails the script.
+    void Finish();
+
+    bool Failed() const { return !_failure.empty(); }
+    const std::string& Failure() const { return _failure; }
+    bool Done() const { return _next >= _script.steps.size() && !_pendingRelease && _pendingKey.empty(); }
+
+private:
+    bool Ready(const ScriptStep& step) const;
+    /// Runs a step; false when the rest of this frame must wait (a click's press).
+    bool Run(const ScriptStep& step);
+    std::optional<glm::vec2> WidgetCentre(const ScriptStep& step);
+    void Fail(const std::string& message);
+
+    Script _script;
+    Runtime& _runtime;
+    Input& _input;
+    Screenshot _screenshot;
+    Snapshot _snapshot;
+    std::size_t _next = 0;
+    std::optional<glm::vec2> _pendingRelease; ///< A click's release, queued in the next frame.
+    std::string _pendingKey;                  ///< A key to release in the next frame.
+    std::optional<std::filesystem::path> _pendingScreenshot;
+    std::optional<glm::vec2> _pointer; ///< Where scripted input left the pointer this frame.
+    bool _pointerEdge = false;         ///< Scripted input pressed or released the pointer this frame.
+    std::string _failure;
+};
+
+} // namespace Engine
