@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../ui/UiTestSupport.h"
 #include "ecs/Systems.h"
 #include "ecs/World.h"
 #include "engine/Runtime.h"
@@ -109,7 +110,7 @@ struct GameFixture {
     std::unique_ptr<ScriptRunner> runner;
 
     GameFixture() {
-        const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "test_screen.json";
+        const std::filesystem::path file = TestFile("test_screen.json");
         std::ofstream(file) << kTestScreen;
         std::string error;
         UiCanvas* canvas = UiLayoutLoader::Load(file, runtime.Scenes().Active(), ui, error);

@@ -9,7 +9,7 @@ using Engine::Testing::Spawned;
 
 TEST(RecordReplay, ARecordedPlayReplaysToTheSameSnapshot) {
     std::string recordedSnapshot;
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "recorded_play.json";
+    const std::filesystem::path file = Engine::Testing::TestFile("recorded_play.json");
     {
         GameFixture player;
         const glm::vec2 spawn = player.Centre("spawn");

@@ -15,6 +15,13 @@
 
 namespace Engine::Testing {
 
+/// A file of the temporary folder that no other test uses (ctest runs tests side by side).
+inline std::filesystem::path TestFile(const std::string& name) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::filesystem::path(::testing::TempDir()) /
+           (std::string(test->test_suite_name()) + "." + test->name() + "." + name);
+}
+
 /// A runtime with an interface world and input, stepped by hand; layouts come from JSON text.
 struct UiFixture {
     Runtime runtime;
@@ -31,8 +38,7 @@ struct UiFixture {
 
     /// Writes `json` to a file of the test's temporary folder and loads it as a layout.
     UiCanvas* Load(const std::string& json, std::string& error) {
-        const std::filesystem::path file =
-            std::filesystem::path(::testing::TempDir()) / "layout_under_test.json";
+        const std::filesystem::path file = TestFile("layout_under_test.json");
         std::ofstream(file) << json;
         return UiLayoutLoader::Load(file, runtime.Scenes().Active(), ui, error);
     }
