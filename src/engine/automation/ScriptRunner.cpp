@@ -126,6 +126,11 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         _runtime.NotifyFocus(step.down);
         return true;
     case A::Screenshot:
+        if (!_screenshot) {
+            Fail(fmt::format("{}: screenshots need a rendered frame, and this run draws nothing (headless)",
+                             step.Describe()));
+            return false;
+        }
         _pendingScreenshot = step.text;
         return true;
     case A::Snapshot: {
@@ -148,8 +153,8 @@ void ScriptRunner::AfterRender() {
         return;
     const std::filesystem::path file = *_pendingScreenshot;
     _pendingScreenshot.reset();
-    std::string error = "screenshots need a rendered frame: run the game with a window";
-    if (!_screenshot || !_screenshot(file, error))
+    std::string error;
+    if (!_screenshot(file, error))
         Fail(fmt::format("screenshot {}: {}", file.string(), error));
     else
         Log::Info("Script: screenshot written to {}", file.string());
@@ -159,8 +164,7 @@ void ScriptRunner::Finish() {
     if (Failed())
         return;
     if (_pendingScreenshot) {
-        Fail(fmt::format("the run ended before the screenshot {} was drawn{}", _pendingScreenshot->string(),
-                         _screenshot ? "" : " (nothing is drawn headless)"));
+        Fail(fmt::format("the run ended before the screenshot {} was drawn", _pendingScreenshot->string()));
         return;
     }
     if (_next < _script.steps.size())

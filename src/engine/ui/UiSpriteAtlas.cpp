@@ -3,6 +3,8 @@
 #include "engine/render/ContentJson.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 
 namespace Engine {
 namespace {
@@ -31,6 +33,20 @@ UiShape ReadShape(const nlohmann::json& j, const std::string& path) {
     } else if (kind == "polygon") {
         shape.kind = UiShape::Kind::Polygon;
         points("points", 3);
+    } else if (kind == "star") {
+        // A star of `points` tips on the circle `outer`, its notches on the circle `inner`, a tip up.
+        shape.kind = UiShape::Kind::Polygon;
+        const glm::vec2 centre = Vec2(*Member(j, path, "centre", true), path + "/centre");
+        const int tips = Integer(*Member(j, path, "points", true), path + "/points");
+        const float outer = Number(*Member(j, path, "outer", true), path + "/outer");
+        const float inner = Number(*Member(j, path, "inner", true), path + "/inner");
+        if (tips < 3 || tips > 64)
+            throw Error(path + "/points", "must be 3 to 64");
+        for (int i = 0; i < tips * 2; ++i) {
+            const float angle = glm::pi<float>() * float(i) / float(tips);
+            const float r = i % 2 == 0 ? outer : inner;
+            shape.points.push_back(centre + glm::vec2(std::sin(angle), -std::cos(angle)) * r);
+        }
     } else if (kind == "line") {
         shape.kind = UiShape::Kind::Line;
         points("points", 2);

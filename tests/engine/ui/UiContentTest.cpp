@@ -1,0 +1,84 @@
+#include "UiTestSupport.h"
+#include "engine/ui/UiSpriteAtlas.h"
+
+#include <filesystem>
+
+using Engine::Testing::UiFixture;
+
+namespace {
+
+/// How many pixels of a sprite are at least half opaque.
+int OpaquePixels(const Engine::UiSpriteAtlas& atlas, const Engine::UiSprite& sprite) {
+    const glm::ivec2 low = glm::ivec2(sprite.uvMin * float(Engine::UiSpriteAtlas::kSize));
+    int count = 0;
+    for (int y = 0; y < int(sprite.size.y); ++y)
+        for (int x = 0; x < int(sprite.size.x); ++x)
+            count += atlas.Atlas().At(low.x + x, low.y + y).a >= 128;
+    return count;
+}
+
+} // namespace
+
+TEST(UiContent, EveryIconTheScreensNeedIsDrawn) {
+    UiFixture f;
+    std::string error;
+    ASSERT_TRUE(f.ui.LoadContent(SLINGSHOT_CONTENT_DIR, error)) << error;
+    const char* icons[] = {"coin",     "door",  "stone", "arrow", "soldier", "archer",
+                           "horseman", "bard",  "boss",  "mark",  "hand",    "advert",
+                           "lock",     "heart", "sword", "star",  "gear",    "circle"};
+    for (const char* name : icons) {
+        const Engine::UiSprite* sprite = f.ui.Sprites().Find(name);
+        ASSERT_NE(sprite, nullptr) << name;
+        const int area = int(sprite->size.x * sprite->size.y);
+        const int opaque = OpaquePixels(f.ui.Sprites(), *sprite);
+        EXPECT_GT(opaque, area / 16) << name << " is mostly empty";
+        EXPECT_LT(opaque, area) << name << " has no transparent edge";
+    }
+    for (const char* frame : {"panel", "button", "bar_back", "bar_fill", "cell"}) {
+        const Engine::UiSprite* sprite = f.ui.Sprites().Find(frame);
+        ASSERT_NE(sprite, nullptr) << frame;
+        EXPECT_TRUE(sprite->Sliced()) << frame << " stretches as a nine-slice frame";
+    }
+    // The atlas, for a look: build/.../Testing or the temporary folder.
+    EXPECT_TRUE(f.ui.Sprites().Atlas().WritePng(Engine::Testing::TestFile("atlas.png"), error)) << error;
+}
+
+TEST(UiContent, EveryLayoutLoads) {
+    int layouts = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "ui")) {
+        if (entry.path().extension() != ".json" || entry.path().filename() == "sprites.json")
+            continue;
+        UiFixture f;
+        std::string error;
+        ASSERT_TRUE(f.ui.LoadContent(SLINGSHOT_CONTENT_DIR, error)) << error;
+        EXPECT_NE(Engine::UiLayoutLoader::Load(entry.path(), f.runtime.Scenes().Active(), f.ui, error),
+                  nullptr)
+            << error;
+        ++layouts;
+    }
+    EXPECT_GE(layouts, 1);
+}
+
+TEST(UiContent, TheWidgetTestScreenFitsLandscapeAndPortraitWindows) {
+    for (const glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(720, 1280), glm::vec2(1170, 2532)}) {
+        UiFixture f(window);
+        std::string error;
+        ASSERT_TRUE(f.ui.LoadContent(SLINGSHOT_CONTENT_DIR, error)) << error;
+        ASSERT_NE(Engine::UiLayoutLoader::Load(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "ui" /
+                                                   "WidgetTest.json",
+                                               f.runtime.Scenes().Active(), f.ui, error),
+                  nullptr)
+            << error;
+        f.Frame();
+        // Every control is on screen and is what a press at its centre reaches.
+        for (const char* name : {"lobby.start", "lobby.settings", "upgrade.units", "upgrade.hp",
+                                 "upgrade.damage", "spec_unit_btn"}) {
+            const glm::vec2 centre = f.Centre(name);
+            EXPECT_TRUE(centre.x > 0 && centre.y > 0 && centre.x < window.x && centre.y < window.y)
+                << name << " at " << window.x << "x" << window.y;
+            const Engine::UiElement* target = f.ui.PressTarget(centre);
+            EXPECT_EQ(target ? target->Object().Name() : "(none)", name) << window.x << "x" << window.y;
+        }
+    }
+}
