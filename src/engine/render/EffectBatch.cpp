@@ -43,6 +43,13 @@ void EffectBatch::AddCorners(const glm::vec3& a, const glm::vec3& b, const glm::
     _vertices.push_back({d, {r.x, r.w}, cd});
 }
 
+void EffectBatch::SetUv(std::size_t first, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
+    _vertices[first].uv = a;
+    _vertices[first + 1].uv = b;
+    _vertices[first + 2].uv = c;
+    _vertices[first + 3].uv = d;
+}
+
 glm::vec3 EffectBatch::Side(const glm::vec3& tangent, const glm::vec3& toEye) {
     const glm::vec3 side = glm::cross(tangent, toEye);
     const float length = glm::length(side);

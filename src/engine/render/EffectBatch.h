@@ -44,6 +44,9 @@ public:
     void AddRibbon(const glm::vec3* points, int count, const glm::vec3& eye, Width width, Color color,
                    SpriteShape shape = SpriteShape::Solid);
 
+    /// Replaces the uvs of the quad starting at vertex `first` (text glyphs use their own atlas).
+    void SetUv(std::size_t first, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d);
+
     void Clear() { _vertices.clear(); }
     void Reserve(std::size_t quads) { _vertices.reserve(quads * 4); }
     const std::vector<EffectVertex>& Vertices() const { return _vertices; }

@@ -115,6 +115,10 @@ bool MaterialLibrary::Load(const std::filesystem::path& file, std::string& error
             material.color = Cj::Optional(value, at, "color", glm::vec4(1), Cj::Color);
             material.grayscale = Cj::Optional(value, at, "grayscale", false, Cj::Boolean);
             material.unlit = Cj::Optional(value, at, "unlit", false, Cj::Boolean);
+            material.tiling = Cj::Optional(value, at, "tiling", glm::vec2(1), Cj::Vec2);
+            if (!(material.tiling.x > 0 && material.tiling.y > 0)) {
+                throw Cj::Error(at + "/tiling", "must be above 0");
+            }
             if (const json* texture = Cj::Member(value, at, "texture", false)) {
                 const std::string textureName = Cj::String(*texture, at + "/texture");
                 for (std::size_t i = 0; i < textures.size(); ++i) {

@@ -1,0 +1,202 @@
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/GlDialect.h"
+#include "engine/platform/Window.h"
+
+#include <glm/common.hpp>
+
+namespace Engine {
+
+namespace {
+
+class SdlWindow final : public Window {
+public:
+    ~SdlWindow() override;
+    bool Open(const WindowOptions& options, std::string& error);
+
+    void PollEvents(Input& input, const WindowCallbacks& callbacks) override;
+    void Present() override { SDL_GL_SwapWindow(_window); }
+    glm::ivec2 DrawableSize() const override;
+    double Seconds() const override {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    void Sleep(double seconds) const override {
+        if (seconds > 0) {
+            SDL_Delay(static_cast<Uint32>(seconds * 1000));
+        }
+    }
+
+private:
+    /// Window coordinates (y down) to drawable pixels with y up.
+    glm::vec2 ToPixels(float x, float y) const;
+    void Touch(const SDL_TouchFingerEvent& finger, Input& input);
+
+    SDL_Window* _window = nullptr;
+    SDL_GLContext _context = nullptr;
+    SDL_FingerID _finger = 0;
+    bool _fingerDown = false;
+};
+
+SdlWindow::~SdlWindow() {
+    if (_context != nullptr) {
+        SDL_GL_DeleteContext(_context);
+    }
+    if (_window != nullptr) {
+        SDL_DestroyWindow(_window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
+    // Touch drives the pointer itself; SDL's mouse events made from touches would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    if (GlDialect::kEs) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (_window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (_context == nullptr) {
+        error = std::string("cannot create an OpenGL ") + (GlDialect::kEs ? "ES 3.0" : "3.3 core") +
+                " context: " + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(_window, _context);
+    SDL_GL_SetSwapInterval(0); // the runtime caps the frame rate itself
+    Log::Info("Window {}x{} with {} on {}", options.width, options.height,
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+glm::ivec2 SdlWindow::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return {std::max(w, 1), std::max(h, 1)};
+}
+
+glm::vec2 SdlWindow::ToPixels(float x, float y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    const glm::vec2 scale = glm::vec2(DrawableSize()) / glm::max(glm::vec2(w, h), glm::vec2(1));
+    return {x * scale.x, (static_cast<float>(h) - y) * scale.y};
+}
+
+void SdlWindow::Touch(const SDL_TouchFingerEvent& finger, Input& input) {
+    // Finger coordinates are fractions of the window; only the first finger down is the pointer.
+    const glm::vec2 size = DrawableSize();
+    const glm::vec2 position{finger.x * size.x, (1 - finger.y) * size.y};
+    if (finger.type == SDL_FINGERDOWN && !_fingerDown) {
+        _fingerDown = true;
+        _finger = finger.fingerId;
+        input.Push(InputEvent::PointerDown(position));
+    } else if (_fingerDown && finger.fingerId == _finger) {
+        if (finger.type == SDL_FINGERMOTION) {
+            input.Push(InputEvent::PointerMove(position, {finger.dx * size.x, -finger.dy * size.y}));
+        } else if (finger.type == SDL_FINGERUP) {
+            _fingerDown = false;
+            input.Push(InputEvent::PointerUp(position));
+        }
+    }
+}
+
+void SdlWindow::PollEvents(Input& input, const WindowCallbacks& callbacks) {
+    auto focus = [&](bool focused) {
+        if (callbacks.onFocus) {
+            callbacks.onFocus(focused);
+        }
+    };
+    auto quit = [&] {
+        if (callbacks.onQuit) {
+            callbacks.onQuit();
+        }
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            focus(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            focus(true);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                focus(false);
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                focus(true);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                const glm::vec2 p = ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+                input.Push(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown(p) : InputEvent::PointerUp(p));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                const glm::vec2 p = ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                const glm::vec2 origin = ToPixels(0, 0);
+                const glm::vec2 delta =
+                    ToPixels(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)) - origin;
+                input.Push(InputEvent::PointerMove(p, delta));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            Touch(event.tfinger, input);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat == 0) {
+                input.Push(InputEvent::Key(event.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp,
+                                           SDL_GetKeyName(event.key.keysym.sym)));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    auto window = std::make_unique<SdlWindow>();
+    if (!window->Open(options, error)) {
+        return nullptr;
+    }
+    return window;
+}
+
+} // namespace Engine

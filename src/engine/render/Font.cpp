@@ -1,0 +1,145 @@
+#include "engine/render/Font.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <glm/common.hpp>
+#include <stb_truetype.h>
+
+namespace Engine {
+
+namespace {
+
+constexpr int kAtlasSize = 512;
+constexpr int kPadding = 6;
+constexpr unsigned char kEdge = 128;
+constexpr float kDistanceScale = 128.0f / kPadding;
+
+} // namespace
+
+std::filesystem::path Font::DefaultFile() {
+    for (const char* name : {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}) {
+        const std::filesystem::path file = std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name;
+        if (std::filesystem::exists(file)) {
+            return file;
+        }
+    }
+    return {};
+}
+
+bool Font::Load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream stream(file, std::ios::binary);
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+        error = file.string() + ": cannot be read as a TrueType font";
+        return false;
+    }
+    const float scale = stbtt_ScaleForPixelHeight(&info, kBakeHeight);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    _ascent = static_cast<float>(ascent) * scale;
+    _descent = static_cast<float>(-descent) * scale;
+    _lineHeight = _ascent + _descent;
+
+    Image atlas = Image::Filled(kAtlasSize, kAtlasSize, {0, 255, 255, 255});
+    int penX = 0, penY = 0, rowHeight = 0;
+    for (int c = kFirstChar; c <= kLastChar; ++c) {
+        Glyph& glyph = _glyphs[static_cast<std::size_t>(c - kFirstChar)];
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, c, &advance, &bearing);
+        glyph.advance = static_cast<float>(advance) * scale;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, c, kPadding, kEdge, kDistanceScale, &w, &h, &xoff, &yoff);
+        if (sdf == nullptr) {
+            continue; // the space has no outline, only an advance
+        }
+        if (penX + w > kAtlasSize) {
+            penX = 0;
+            penY += rowHeight + 1;
+            rowHeight = 0;
+        }
+        if (penY + h > kAtlasSize) {
+            stbtt_FreeSDF(sdf, nullptr);
+            error = file.string() + ": glyphs do not fit the font atlas";
+            return false;
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                atlas.Set(penX + x, penY + y, {sdf[y * w + x], 255, 255, 255});
+            }
+        }
+        stbtt_FreeSDF(sdf, nullptr);
+        glyph.uvMin = glm::vec2(penX, penY) / static_cast<float>(kAtlasSize);
+        glyph.uvMax = glm::vec2(penX + w, penY + h) / static_cast<float>(kAtlasSize);
+        glyph.offset = {static_cast<float>(xoff), static_cast<float>(yoff)};
+        glyph.size = {static_cast<float>(w), static_cast<float>(h)};
+        penX += w + 1;
+        rowHeight = std::max(rowHeight, h);
+    }
+    _atlas = std::move(atlas);
+    return true;
+}
+
+const Font::Glyph* Font::Find(char c) const {
+    const int code = static_cast<unsigned char>(c);
+    if (code < kFirstChar || code > kLastChar) {
+        return Find('?');
+    }
+    return &_glyphs[static_cast<std::size_t>(code - kFirstChar)];
+}
+
+float Font::Measure(std::string_view text, float size) const {
+    float width = 0;
+    for (char c : text) {
+        width += Find(c)->advance;
+    }
+    return width * size / _lineHeight;
+}
+
+void Font::Layout(EffectBatch& batch, std::string_view text, const glm::vec3& origin, float size, TextAnchor anchor,
+                  glm::vec4 color, const glm::vec3& right, const glm::vec3& up) const {
+    if (!Loaded()) {
+        return;
+    }
+    const float k = size / _lineHeight; // caller units per baked pixel
+    const float width = Measure(text, size);
+    glm::vec2 start{0, 0}; // pen at the baseline, in caller units from the anchor
+    switch (anchor) {
+    case TextAnchor::TopLeft:
+        start = {0, -_ascent * k};
+        break;
+    case TextAnchor::TopCenter:
+        start = {-width * 0.5f, -_ascent * k};
+        break;
+    case TextAnchor::MiddleLeft:
+        start = {0, (_descent - _ascent) * 0.5f * k};
+        break;
+    case TextAnchor::MiddleCenter:
+        start = {-width * 0.5f, (_descent - _ascent) * 0.5f * k};
+        break;
+    case TextAnchor::BottomCenter:
+        start = {-width * 0.5f, _descent * k};
+        break;
+    }
+    float penX = start.x;
+    for (char c : text) {
+        const Glyph& g = *Find(c);
+        if (g.size.x > 0) {
+            const float x0 = penX + g.offset.x * k;
+            const float x1 = x0 + g.size.x * k;
+            const float y0 = start.y - g.offset.y * k; // top edge, y up
+            const float y1 = y0 - g.size.y * k;
+            auto at = [&](float x, float y) { return origin + right * x + up * y; };
+            // Glyph quads reuse the effect vertex: uv into the font atlas instead of the sprite atlas.
+            const std::size_t first = batch.Vertices().size();
+            batch.AddCorners(at(x0, y1), at(x1, y1), at(x1, y0), at(x0, y0), color, color, SpriteShape::Solid);
+            batch.SetUv(first, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y},
+                        {g.uvMin.x, g.uvMin.y});
+        }
+        penX += g.advance * k;
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,13 @@
+#include "engine/render/TrailRenderer.h"
+
+#include "engine/Runtime.h"
+#include "engine/render/RenderGather.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+
+void TrailRenderer::LateUpdate() { trail.Update(Object().Position(), GetRuntime().GetTime().time); }
+
+void TrailRenderer::Gather(RenderGather& gather) { trail.Emit(gather.Frame().effects, gather.Eye(), gather.Time()); }
+
+} // namespace Engine

@@ -1,0 +1,400 @@
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/EffectsAtlas.h"
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Skeleton.h"
+#include "engine/render/gl_local/GlProgram.h"
+#include "engine/render/gl_local/GlShaders.h"
+
+namespace Engine {
+
+namespace {
+
+struct GlMesh {
+    GLuint vao = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLsizei indexCount = 0;
+};
+
+struct LitUniforms {
+    GLint viewProj, model, bones, color, texture, tiling, gray, unlit, toLight, lightColor, skyAmbient, groundAmbient,
+        fogColor, fog, eye;
+    void Find(const GlProgram& p) {
+        viewProj = p.Uniform("uViewProj");
+        model = p.Uniform("uModel");
+        bones = p.Uniform("uBones");
+        color = p.Uniform("uColor");
+        texture = p.Uniform("uTexture");
+        tiling = p.Uniform("uTiling");
+        gray = p.Uniform("uGray");
+        unlit = p.Uniform("uUnlit");
+        toLight = p.Uniform("uToLight");
+        lightColor = p.Uniform("uLightColor");
+        skyAmbient = p.Uniform("uSkyAmbient");
+        groundAmbient = p.Uniform("uGroundAmbient");
+        fogColor = p.Uniform("uFogColor");
+        fog = p.Uniform("uFog");
+        eye = p.Uniform("uEye");
+    }
+};
+
+GLuint UploadTexture(const Image& image, bool repeat) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return texture;
+}
+
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer(const MaterialLibrary& materials) : _materials(materials) {}
+    ~GlRenderer() override;
+
+    bool Init(const Font& font, std::string& error);
+    MeshHandle CreateMesh(const MeshData& mesh) override;
+    void DestroyMesh(MeshHandle mesh) override;
+    void Render(const RenderFrame& frame) override;
+    bool ReadPixels(Image& out, std::string& error) override;
+    void Finish() override { glFinish(); }
+    RenderStats Stats() const override { return _stats; }
+
+private:
+    void DrawSky(const Lighting& lighting);
+    void DrawMeshes(const RenderFrame& frame);
+    void BindMaterial(const LitUniforms& u, MaterialHandle handle);
+    void DrawQuads(const EffectBatch& batch, const glm::mat4& viewProj, GLuint texture, bool text);
+    GLuint Texture(TextureHandle handle);
+
+    const MaterialLibrary& _materials;
+    GlProgram _lit, _skinned, _sprite, _text, _sky;
+    LitUniforms _litU{}, _skinnedU{};
+    GLint _spriteViewProj = -1, _spriteTexture = -1, _textViewProj = -1, _textTexture = -1, _textOutline = -1;
+    GLint _skyTop = -1, _skyHorizon = -1;
+    std::unordered_map<std::uint32_t, GlMesh> _meshes;
+    std::uint32_t _lastMesh = 0;
+    std::unordered_map<std::uint32_t, GLuint> _textures;
+    GLuint _white = 0, _atlas = 0, _font = 0;
+    GLuint _emptyVao = 0, _quadVao = 0, _quadVertices = 0, _quadIndices = 0;
+    std::size_t _quadCapacity = 0;
+    std::vector<const MeshDraw*> _order;
+    glm::ivec2 _lastViewport{0};
+    RenderStats _stats;
+};
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, mesh] : _meshes) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    }
+    for (auto& [id, texture] : _textures) {
+        glDeleteTextures(1, &texture);
+    }
+    const GLuint textures[] = {_white, _atlas, _font};
+    glDeleteTextures(3, textures);
+    const GLuint arrays[] = {_emptyVao, _quadVao};
+    glDeleteVertexArrays(2, arrays);
+    const GLuint buffers[] = {_quadVertices, _quadIndices};
+    glDeleteBuffers(2, buffers);
+}
+
+bool GlRenderer::Init(const Font& font, std::string& error) {
+    if (!_lit.Build(GlShaders::kLitVertex, GlShaders::kLitFragment, "", error) ||
+        !_skinned.Build(GlShaders::kLitVertex, GlShaders::kLitFragment, "#define SKINNED 1\n", error) ||
+        !_sprite.Build(GlShaders::kSpriteVertex, GlShaders::kSpriteFragment, "", error) ||
+        !_text.Build(GlShaders::kSpriteVertex, GlShaders::kTextFragment, "", error) ||
+        !_sky.Build(GlShaders::kSkyVertex, GlShaders::kSkyFragment, "", error)) {
+        return false;
+    }
+    _litU.Find(_lit);
+    _skinnedU.Find(_skinned);
+    _spriteViewProj = _sprite.Uniform("uViewProj");
+    _spriteTexture = _sprite.Uniform("uTexture");
+    _textViewProj = _text.Uniform("uViewProj");
+    _textTexture = _text.Uniform("uTexture");
+    _textOutline = _text.Uniform("uOutline");
+    _skyTop = _sky.Uniform("uTop");
+    _skyHorizon = _sky.Uniform("uHorizon");
+
+    _white = UploadTexture(Image::Filled(2, 2, {255, 255, 255, 255}), true);
+    _atlas = UploadTexture(MakeEffectsAtlas(), false);
+    _font = UploadTexture(font.Loaded() ? font.Atlas() : Image::Filled(2, 2, {0, 255, 255, 255}), false);
+
+    glGenVertexArrays(1, &_emptyVao);
+    glGenVertexArrays(1, &_quadVao);
+    glGenBuffers(1, &_quadVertices);
+    glGenBuffers(1, &_quadIndices);
+    glBindVertexArray(_quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadVertices);
+    const auto stride = static_cast<GLsizei>(sizeof(EffectVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndices);
+    glBindVertexArray(0);
+    return glGetError() == GL_NO_ERROR || (error = "GL reported an error while setting up", false);
+}
+
+MeshHandle GlRenderer::CreateMesh(const MeshData& data) {
+    GlMesh mesh;
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    auto attribute = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, type, normalized, stride, reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, position));
+    attribute(1, 3, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, normal));
+    attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(MeshVertex, color));
+    attribute(3, 2, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, uv));
+    attribute(4, 1, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, bone));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    _meshes[++_lastMesh] = mesh;
+    return {_lastMesh};
+}
+
+void GlRenderer::DestroyMesh(MeshHandle handle) {
+    const auto it = _meshes.find(handle.id);
+    if (it == _meshes.end()) {
+        return;
+    }
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vertexBuffer);
+    glDeleteBuffers(1, &it->second.indexBuffer);
+    _meshes.erase(it);
+}
+
+GLuint GlRenderer::Texture(TextureHandle handle) {
+    if (!handle) {
+        return _white;
+    }
+    const auto it = _textures.find(handle.id);
+    if (it != _textures.end()) {
+        return it->second;
+    }
+    const Image* image = _materials.GetTexture(handle);
+    const GLuint texture = image != nullptr ? UploadTexture(*image, true) : _white;
+    _textures[handle.id] = texture;
+    return texture;
+}
+
+void GlRenderer::BindMaterial(const LitUniforms& u, MaterialHandle handle) {
+    const Material& material = _materials.Get(handle);
+    glUniform4fv(u.color, 1, glm::value_ptr(material.color));
+    glUniform2fv(u.tiling, 1, glm::value_ptr(material.tiling));
+    glUniform1f(u.gray, material.grayscale ? 1.0f : 0.0f);
+    glUniform1f(u.unlit, material.unlit ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, Texture(material.texture));
+}
+
+void GlRenderer::DrawSky(const Lighting& lighting) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    _sky.Use();
+    glUniform3fv(_skyTop, 1, glm::value_ptr(lighting.skyTop));
+    glUniform3fv(_skyHorizon, 1, glm::value_ptr(lighting.skyHorizon));
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats.drawCalls;
+    _stats.triangles += 1;
+}
+
+void GlRenderer::DrawMeshes(const RenderFrame& frame) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    // The content's axes are the mirror of GL's, which turns counter-clockwise faces clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    _order.clear();
+    for (const MeshDraw& draw : frame.meshes) {
+        if (_meshes.count(draw.mesh.id) != 0) {
+            _order.push_back(&draw);
+        }
+    }
+    std::sort(_order.begin(), _order.end(), [](const MeshDraw* a, const MeshDraw* b) {
+        if ((a->boneCount > 0) != (b->boneCount > 0)) {
+            return a->boneCount < b->boneCount;
+        }
+        if (a->material.id != b->material.id) {
+            return a->material.id < b->material.id;
+        }
+        return a->mesh.id < b->mesh.id;
+    });
+
+    const glm::mat4 viewProj = frame.camera.ViewProjection();
+    const Lighting& l = frame.lighting;
+    const glm::vec3 toLight = -glm::normalize(l.direction);
+    const glm::vec3 eye = frame.camera.Position();
+    const glm::vec2 fog{l.fogStart, std::max(l.fogEnd, l.fogStart + 0.01f)};
+    const LitUniforms* current = nullptr;
+    MaterialHandle boundMaterial{0xffffffffu};
+    std::uint32_t boundMesh = 0;
+    glActiveTexture(GL_TEXTURE0);
+    for (const MeshDraw* draw : _order) {
+        const bool skinned = draw->boneCount > 0;
+        const LitUniforms* u = skinned ? &_skinnedU : &_litU;
+        if (u != current) {
+            (skinned ? _skinned : _lit).Use();
+            current = u;
+            glUniformMatrix4fv(u->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform1i(u->texture, 0);
+            glUniform3fv(u->toLight, 1, glm::value_ptr(toLight));
+            glUniform3fv(u->lightColor, 1, glm::value_ptr(l.color));
+            glUniform3fv(u->skyAmbient, 1, glm::value_ptr(l.skyAmbient));
+            glUniform3fv(u->groundAmbient, 1, glm::value_ptr(l.groundAmbient));
+            glUniform3fv(u->fogColor, 1, glm::value_ptr(l.skyHorizon));
+            glUniform2fv(u->fog, 1, glm::value_ptr(fog));
+            glUniform3fv(u->eye, 1, glm::value_ptr(eye));
+            boundMaterial = MaterialHandle{0xffffffffu};
+        }
+        if (draw->material != boundMaterial) {
+            BindMaterial(*u, draw->material);
+            boundMaterial = draw->material;
+        }
+        glUniformMatrix4fv(u->model, 1, GL_FALSE, glm::value_ptr(draw->model));
+        if (skinned) {
+            const auto count = static_cast<GLsizei>(std::min<std::uint32_t>(draw->boneCount, Skeleton::kMaxBones));
+            glUniformMatrix4fv(u->bones, count, GL_FALSE, glm::value_ptr(frame.bones[draw->firstBone]));
+        }
+        const GlMesh& mesh = _meshes[draw->mesh.id];
+        if (draw->mesh.id != boundMesh) {
+            glBindVertexArray(mesh.vao);
+            boundMesh = draw->mesh.id;
+        }
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++_stats.drawCalls;
+        _stats.triangles += mesh.indexCount / 3;
+    }
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawQuads(const EffectBatch& batch, const glm::mat4& viewProj, GLuint texture, bool text) {
+    const std::size_t quads = batch.QuadCount();
+    if (quads == 0) {
+        return;
+    }
+    glBindVertexArray(_quadVao);
+    if (quads > _quadCapacity) {
+        _quadCapacity = std::max(quads, _quadCapacity * 2);
+        std::vector<std::uint32_t> indices;
+        indices.reserve(_quadCapacity * 6);
+        for (std::uint32_t q = 0; q < _quadCapacity; ++q) {
+            const std::uint32_t v = q * 4;
+            indices.insert(indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _quadVertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.Vertices().size() * sizeof(EffectVertex)),
+                 batch.Vertices().data(), GL_STREAM_DRAW);
+    if (text) {
+        _text.Use();
+        glUniformMatrix4fv(_textViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform1i(_textTexture, 0);
+        glUniform4f(_textOutline, 0.08f, 0.1f, 0.16f, 0.9f);
+    } else {
+        _sprite.Use();
+        glUniformMatrix4fv(_spriteViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform1i(_spriteTexture, 0);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++_stats.drawCalls;
+    _stats.triangles += static_cast<std::int64_t>(quads * 2);
+}
+
+void GlRenderer::Render(const RenderFrame& frame) {
+    _stats = {};
+    const glm::ivec2 viewport = glm::ivec2(frame.camera.Viewport());
+    _lastViewport = viewport;
+    glViewport(0, 0, viewport.x, viewport.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.lighting.skyHorizon.r, frame.lighting.skyHorizon.g, frame.lighting.skyHorizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky(frame.lighting);
+    DrawMeshes(frame);
+
+    const glm::mat4 viewProj = frame.camera.ViewProjection();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);
+    DrawQuads(frame.shadows, viewProj, _atlas, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    DrawQuads(frame.effects, viewProj, _atlas, false);
+    DrawQuads(frame.worldText, viewProj, _font, true);
+
+    glDisable(GL_DEPTH_TEST);
+    const glm::mat4 ui = frame.uiCamera.ViewProjection();
+    DrawQuads(frame.uiSprites, ui, _atlas, false);
+    DrawQuads(frame.uiText, ui, _font, true);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+bool GlRenderer::ReadPixels(Image& out, std::string& error) {
+    if (_lastViewport.x <= 0 || _lastViewport.y <= 0) {
+        error = "no frame has been rendered yet";
+        return false;
+    }
+    out = Image::Filled(_lastViewport.x, _lastViewport.y, {0, 0, 0, 255});
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    out.FlipVertically();
+    for (std::size_t i = 3; i < out.pixels.size(); i += 4) {
+        out.pixels[i] = 255; // the back buffer's alpha holds blending leftovers
+    }
+    if (glGetError() != GL_NO_ERROR) {
+        error = "reading the frame back failed";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Renderer> CreateGlRenderer(const MaterialLibrary& materials, const Font& font, std::string& error) {
+    auto renderer = std::make_unique<GlRenderer>(materials);
+    if (!renderer->Init(font, error)) {
+        return nullptr;
+    }
+    return renderer;
+}
+
+} // namespace Engine
