@@ -3,6 +3,8 @@
 #include "engine/Runtime.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Display.h"
+#include "engine/render/RenderDemo.h"
 
 #include <csignal>
 #include <cstdio>
@@ -20,6 +22,9 @@ struct GameOptions {
     std::uint32_t seed = 1;
     std::string dataDir;
     std::string contentDir = SLINGSHOT_DEFAULT_CONTENT_DIR;
+    std::string scene;
+    Engine::DisplayOptions display;
+    std::string screenshot;
 };
 
 Engine::CommandLine DeclareOptions(GameOptions& o) {
@@ -30,6 +35,13 @@ Engine::CommandLine DeclareOptions(GameOptions& o) {
     cl.Integer("--seed", o.seed, "seed of the random generator (default 1)");
     cl.Text("--data-dir", o.dataDir, "DIR", "the persistent data folder");
     cl.Text("--content-dir", o.contentDir, "DIR", "the content folder");
+    cl.Text("--scene", o.scene, "NAME", "load this scene first (for example RenderDemo)");
+    cl.Size("--size", o.display.window.width, o.display.window.height,
+            "window size in pixels (default 1280x720)");
+    cl.Flag("--fullscreen", o.display.window.fullscreen, "fill the screen");
+    cl.Text("--screenshot", o.screenshot, "FILE", "write a PNG of the frame shown at --screenshot-at");
+    cl.Number("--screenshot-at", o.display.screenshotAt, 0.0, 1e7,
+              "engine clock seconds of the screenshot (default 0)");
     return cl;
 }
 
@@ -54,6 +66,20 @@ int RunGame(int argc, char** argv) {
         return 1;
     }
 
+    options.display.headless = options.headless;
+    options.display.screenshot = options.screenshot;
+    Engine::Display display;
+    if (!display.Open(runtime, options.display, runtime.GetPaths().ContentDir(), error)) {
+        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+        Engine::Log::Error("Cannot start the display: {}", error);
+        return error.find("--screenshot") != std::string::npos ? 2 : 1;
+    }
+    Engine::RegisterRenderDemo(runtime.Scenes());
+    if (!options.scene.empty() && !runtime.Scenes().LoadScene(options.scene)) {
+        std::fprintf(stderr, "slingshot: --scene: no scene is called \"%s\"\n", options.scene.c_str());
+        return 2;
+    }
+
     std::signal(SIGINT, [](int) { stopSignal = 1; });
     std::signal(SIGTERM, [](int) { stopSignal = 1; });
     runtime.AddStage(Engine::FrameStage::Input, [&runtime](float) {
@@ -61,11 +87,13 @@ int RunGame(int argc, char** argv) {
             runtime.RequestQuit();
     });
 
-    Engine::Log::Info("Slingshot starting: headless, seed {}, fixed delta {:.4f} s, data folder {}",
-                      options.seed, options.fixedDt, runtime.GetPaths().PersistentDataPath().string());
-    std::uint64_t frames = runtime.RunHeadless(options.fixedDt, options.maxSeconds);
+    Engine::Log::Info("Slingshot starting: {}, seed {}, fixed delta {:.4f} s, data folder {}",
+                      options.headless ? "headless" : "windowed", options.seed, options.fixedDt,
+                      runtime.GetPaths().PersistentDataPath().string());
+    std::uint64_t frames = display.Run(options.maxSeconds, options.fixedDt);
     Engine::Log::Info("Slingshot stopping after {} frames, {:.2f} s of game time", frames,
                       runtime.GetTime().time);
+    display.Close();
     runtime.Shutdown();
     return 0;
 }

@@ -42,6 +42,7 @@ void Runtime::RunStage(FrameStage stage, float deltaTime) {
 void Runtime::Frame(float gameDelta, float realDelta, bool render) {
     _time.Advance(gameDelta, realDelta);
     RunStage(FrameStage::Input, gameDelta);
+    _input.BeginFrame();
 
     _fixedAccumulator += gameDelta;
     int steps = 0;
@@ -67,6 +68,25 @@ std::uint64_t Runtime::RunHeadless(float fixedDelta, double maxSeconds) {
     while (!_quitRequested && (maxSeconds <= 0 || _time.time + fixedDelta * 0.5 < maxSeconds)) {
         Frame(fixedDelta, fixedDelta, false);
         ++frames;
+    }
+    return frames;
+}
+
+std::uint64_t Runtime::RunRealTime(const std::function<double()>& clock,
+                                   const std::function<void(double)>& sleep, double maxSeconds,
+                                   float maxDelta) {
+    std::uint64_t frames = 0;
+    double last = clock();
+    while (!_quitRequested && (maxSeconds <= 0 || _time.time < maxSeconds)) {
+        const double frameStart = clock();
+        const float realDelta = static_cast<float>(frameStart - last);
+        last = frameStart;
+        Frame(std::min(realDelta, maxDelta), realDelta, true);
+        ++frames;
+        const double budget = 1.0 / std::max(_time.targetFrameRate, 1);
+        const double spent = clock() - frameStart;
+        if (spent < budget)
+            sleep(budget - spent);
     }
     return frames;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 
 #include <cstdint>
@@ -39,6 +40,8 @@ public:
     Random& GetRandom() { return _random; }
     Paths& GetPaths() { return _paths; }
     SceneManager& Scenes() { return _scenes; }
+    /// The player's input; its queued events take effect right after the Input stage of a frame.
+    Input& GetInput() { return _input; }
     const Options& GetOptions() const { return _options; }
 
     /// Adds a handler to a stage; handlers of a stage run in the order they were added.
@@ -49,6 +52,11 @@ public:
     /// Runs frames of `fixedDelta` (game and real time alike) until quit or `maxSeconds` of game
     /// time (0: no limit); returns the number of frames run.
     std::uint64_t RunHeadless(float fixedDelta, double maxSeconds);
+    /// Runs frames on real time from `clock` (seconds), capped at Time::targetFrameRate by
+    /// `sleep`, until quit or `maxSeconds` of game time (0: no limit); a frame longer than
+    /// `maxDelta` counts as `maxDelta` of game time. Returns the number of frames run.
+    std::uint64_t RunRealTime(const std::function<double()>& clock, const std::function<void(double)>& sleep,
+                              double maxSeconds, float maxDelta = 0.1f);
 
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
@@ -64,6 +72,7 @@ private:
     Time _time;
     Random _random;
     Paths _paths;
+    Input _input;
     std::vector<std::pair<FrameStage, StageHandler>> _stages;
     SceneManager _scenes; ///< Declared last: scenes may reach the rest while they unload.
     double _fixedAccumulator = 0;

@@ -6,7 +6,8 @@
 #if SLINGSHOT_GLES
 #include <GLES3/gl3.h>
 namespace Engine::GlDialect {
-inline constexpr const char* kShaderHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+inline constexpr const char* kShaderHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 inline constexpr bool kEs = true;
 } // namespace Engine::GlDialect
 #else

@@ -1,10 +1,9 @@
-#include <SDL.h>
-
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GlDialect.h"
 #include "engine/platform/Window.h"
 
+#include <SDL.h>
 #include <glm/common.hpp>
 
 namespace Engine {
@@ -20,7 +19,8 @@ public:
     void Present() override { SDL_GL_SwapWindow(_window); }
     glm::ivec2 DrawableSize() const override;
     double Seconds() const override {
-        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
     }
     void Sleep(double seconds) const override {
         if (seconds > 0) {
@@ -73,8 +73,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, flags);
     if (_window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -158,16 +158,20 @@ void SdlWindow::PollEvents(Input& input, const WindowCallbacks& callbacks) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                const glm::vec2 p = ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-                input.Push(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown(p) : InputEvent::PointerUp(p));
+                const glm::vec2 p =
+                    ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+                input.Push(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown(p)
+                                                             : InputEvent::PointerUp(p));
             }
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                const glm::vec2 p = ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                const glm::vec2 p =
+                    ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
                 const glm::vec2 origin = ToPixels(0, 0);
                 const glm::vec2 delta =
-                    ToPixels(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)) - origin;
+                    ToPixels(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)) -
+                    origin;
                 input.Push(InputEvent::PointerMove(p, delta));
             }
             break;
@@ -179,7 +183,8 @@ void SdlWindow::PollEvents(Input& input, const WindowCallbacks& callbacks) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (event.key.repeat == 0) {
-                input.Push(InputEvent::Key(event.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp,
+                input.Push(InputEvent::Key(event.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown
+                                                                     : InputEvent::Type::KeyUp,
                                            SDL_GetKeyName(event.key.keysym.sym)));
             }
             break;

@@ -1,10 +1,10 @@
 #include "engine/render/BlobShadow.h"
 
-#include <algorithm>
-
 #include "engine/render/RenderGather.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/SceneObject.h"
+
+#include <algorithm>
 
 namespace Engine {
 
@@ -14,8 +14,8 @@ void BlobShadow::Draw(RenderGather& gather, const glm::vec3& position, float rad
     if (strength <= 0 || !gather.Visible(centre, radius)) {
         return;
     }
-    gather.Frame().shadows.AddQuad(centre, {radius, 0, 0}, {0, 0, radius}, {0.05f, 0.1f, 0.15f, 0.42f * strength},
-                                   SpriteShape::SoftCircle);
+    gather.Frame().shadows.AddQuad(centre, {radius, 0, 0}, {0, 0, radius},
+                                   {0.04f, 0.08f, 0.12f, 0.55f * strength}, SpriteShape::SoftCircle);
 }
 
 void BlobShadow::Gather(RenderGather& gather) {

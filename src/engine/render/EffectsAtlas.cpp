@@ -1,13 +1,12 @@
 #include "engine/render/EffectsAtlas.h"
 
+#include "engine/render/EffectBatch.h"
+
 #include <algorithm>
 #include <cmath>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
-
-#include "engine/render/EffectBatch.h"
 
 namespace Engine {
 
@@ -61,10 +60,10 @@ float Coverage(SpriteShape shape, glm::vec2 p) {
         const glm::vec2 tilted{h.x * 0.85f + h.y * 0.5f, -h.x * 0.5f + h.y * 0.85f};
         const float head = 1 - Smooth(0.3f - aa, 0.3f + aa, glm::length(tilted * glm::vec2(1, 1.5f)));
         const float stem = (p.x > 0.02f && p.x < 0.14f && p.y > -0.5f && p.y < 0.8f) ? 1.0f : 0.0f;
-        const float flag =
-            (p.x > 0.1f && p.x < 0.55f && p.y > 0.75f - (p.x - 0.1f) * 1.2f && p.y < 0.8f - (p.x - 0.1f) * 0.6f)
-                ? 1.0f
-                : 0.0f;
+        const float flag = (p.x > 0.1f && p.x < 0.55f && p.y > 0.75f - (p.x - 0.1f) * 1.2f &&
+                            p.y < 0.8f - (p.x - 0.1f) * 0.6f)
+                               ? 1.0f
+                               : 0.0f;
         return std::max({head, stem, flag});
     }
     case SpriteShape::Count:
@@ -76,7 +75,8 @@ float Coverage(SpriteShape shape, glm::vec2 p) {
 } // namespace
 
 Image MakeEffectsAtlas() {
-    Image atlas = Image::Filled(kCell * EffectBatch::kAtlasColumns, kCell * EffectBatch::kAtlasRows, {255, 255, 255, 0});
+    Image atlas = Image::Filled(kCell * EffectBatch::kAtlasColumns, kCell * EffectBatch::kAtlasRows,
+                                {255, 255, 255, 0});
     for (int shape = 0; shape < static_cast<int>(SpriteShape::Count); ++shape) {
         const int cellX = (shape % EffectBatch::kAtlasColumns) * kCell;
         const int cellY = (shape / EffectBatch::kAtlasColumns) * kCell;

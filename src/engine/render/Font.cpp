@@ -1,11 +1,10 @@
 #include "engine/render/Font.h"
 
 #include <fstream>
-#include <iterator>
-#include <vector>
-
 #include <glm/common.hpp>
+#include <iterator>
 #include <stb_truetype.h>
+#include <vector>
 
 namespace Engine {
 
@@ -30,7 +29,8 @@ std::filesystem::path Font::DefaultFile() {
 
 bool Font::Load(const std::filesystem::path& file, std::string& error) {
     std::ifstream stream(file, std::ios::binary);
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(stream)),
+                                          std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         error = file.string() + ": cannot be read as a TrueType font";
@@ -51,7 +51,8 @@ bool Font::Load(const std::filesystem::path& file, std::string& error) {
         stbtt_GetCodepointHMetrics(&info, c, &advance, &bearing);
         glyph.advance = static_cast<float>(advance) * scale;
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, c, kPadding, kEdge, kDistanceScale, &w, &h, &xoff, &yoff);
+        unsigned char* sdf =
+            stbtt_GetCodepointSDF(&info, scale, c, kPadding, kEdge, kDistanceScale, &w, &h, &xoff, &yoff);
         if (sdf == nullptr) {
             continue; // the space has no outline, only an advance
         }
@@ -98,8 +99,8 @@ float Font::Measure(std::string_view text, float size) const {
     return width * size / _lineHeight;
 }
 
-void Font::Layout(EffectBatch& batch, std::string_view text, const glm::vec3& origin, float size, TextAnchor anchor,
-                  glm::vec4 color, const glm::vec3& right, const glm::vec3& up) const {
+void Font::Layout(EffectBatch& batch, std::string_view text, const glm::vec3& origin, float size,
+                  TextAnchor anchor, glm::vec4 color, const glm::vec3& right, const glm::vec3& up) const {
     if (!Loaded()) {
         return;
     }
@@ -134,7 +135,8 @@ void Font::Layout(EffectBatch& batch, std::string_view text, const glm::vec3& or
             auto at = [&](float x, float y) { return origin + right * x + up * y; };
             // Glyph quads reuse the effect vertex: uv into the font atlas instead of the sprite atlas.
             const std::size_t first = batch.Vertices().size();
-            batch.AddCorners(at(x0, y1), at(x1, y1), at(x1, y0), at(x0, y0), color, color, SpriteShape::Solid);
+            batch.AddCorners(at(x0, y1), at(x1, y1), at(x1, y0), at(x0, y0), color, color,
+                             SpriteShape::Solid);
             batch.SetUv(first, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y},
                         {g.uvMin.x, g.uvMin.y});
         }

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "engine/render/EffectBatch.h"
+#include "engine/render/Image.h"
+
 #include <array>
 #include <filesystem>
-#include <string>
-#include <string_view>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-
-#include "engine/render/EffectBatch.h"
-#include "engine/render/Image.h"
+#include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -34,8 +33,9 @@ public:
     float Measure(std::string_view text, float size) const;
     /// Adds quads for `text` with line height `size`, its anchor at `origin`, laid along `right`
     /// and `up` (unit vectors: screen axes for the interface, camera axes in the world).
-    void Layout(EffectBatch& batch, std::string_view text, const glm::vec3& origin, float size, TextAnchor anchor,
-                glm::vec4 color, const glm::vec3& right = {1, 0, 0}, const glm::vec3& up = {0, 1, 0}) const;
+    void Layout(EffectBatch& batch, std::string_view text, const glm::vec3& origin, float size,
+                TextAnchor anchor, glm::vec4 color, const glm::vec3& right = {1, 0, 0},
+                const glm::vec3& up = {0, 1, 0}) const;
 
     /// The atlas: distance in the red channel (0.5 at the glyph's edge), white elsewhere.
     const Image& Atlas() const { return _atlas; }

@@ -4,6 +4,8 @@
 
 namespace Engine {
 
-void LineRenderer::Gather(RenderGather& gather) { line.Emit(gather.Frame().effects, gather.Eye()); }
+void LineRenderer::Gather(RenderGather& gather) {
+    line.Emit(gather.Frame().effects, gather.Eye());
+}
 
 } // namespace Engine

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <glm/vec2.hpp>
-#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
 #include <vector>
@@ -18,7 +17,7 @@ struct Material {
     std::string name;
     glm::vec4 color{1};     ///< Linear-ish rgba multiplier, [0, 1] each.
     TextureHandle texture;  ///< Optional texture.
-    glm::vec2 tiling{1}; ///< Texture repeats across the mesh's uv range. [Limit: > 0]
+    glm::vec2 tiling{1};    ///< Texture repeats across the mesh's uv range. [Limit: > 0]
     bool grayscale = false; ///< Drawn in shades of grey (the dead look).
     bool unlit = false;     ///< Ignores the light (sky props, markers).
 };

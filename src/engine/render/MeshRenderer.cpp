@@ -1,13 +1,12 @@
 #include "engine/render/MeshRenderer.h"
 
-#include <algorithm>
-
-#include <glm/geometric.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/render/RenderGather.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
 
 namespace Engine {
 

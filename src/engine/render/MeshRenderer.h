@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "engine/render/RenderBehaviour.h"
 #include "engine/render/RenderHandles.h"
+
+#include <string>
 
 namespace Engine {
 

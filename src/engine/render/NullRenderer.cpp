@@ -33,6 +33,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Renderer> CreateNullRenderer() { return std::make_unique<NullRenderer>(); }
+std::unique_ptr<Renderer> CreateNullRenderer() {
+    return std::make_unique<NullRenderer>();
+}
 
 } // namespace Engine

@@ -20,7 +20,8 @@ void ParticleSystem::Awake() {
         }
         return;
     }
-    _effect = std::make_unique<ParticleEffect>(*def, static_cast<std::uint32_t>(GetRuntime().GetRandom().Range(1, 1 << 30)));
+    _effect = std::make_unique<ParticleEffect>(
+        *def, static_cast<std::uint32_t>(GetRuntime().GetRandom().Range(1, 1 << 30)));
     if (_playOnAwake) {
         Play();
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderBehaviour.h"
+
+#include <memory>
+#include <string>
 
 namespace Engine {
 

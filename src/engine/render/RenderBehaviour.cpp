@@ -16,6 +16,8 @@ void RenderBehaviour::OnDisable() {
     }
 }
 
-RenderWorld* RenderBehaviour::World() const { return RenderWorld::Of(GetRuntime()); }
+RenderWorld* RenderBehaviour::World() const {
+    return RenderWorld::Of(GetRuntime());
+}
 
 } // namespace Engine

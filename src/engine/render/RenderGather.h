@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/render/Camera.h"
+#include "engine/render/RenderFrame.h"
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-
-#include "engine/render/Camera.h"
-#include "engine/render/RenderFrame.h"
 
 namespace Engine {
 

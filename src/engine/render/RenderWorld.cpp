@@ -1,7 +1,5 @@
 #include "engine/render/RenderWorld.h"
 
-#include <algorithm>
-
 #include "engine/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
@@ -10,6 +8,8 @@
 #include "engine/render/SceneCamera.h"
 #include "engine/render/Shapes.h"
 #include "engine/scene/SceneObject.h"
+
+#include <algorithm>
 
 namespace Engine {
 
@@ -38,9 +38,13 @@ RenderWorld::RenderWorld(std::unique_ptr<Renderer> renderer) : _renderer(std::mo
     _frame.shadows.Reserve(512);
 }
 
-RenderWorld::~RenderWorld() { ReleaseRenderer(); }
+RenderWorld::~RenderWorld() {
+    ReleaseRenderer();
+}
 
-RenderWorld* RenderWorld::Of(Runtime& runtime) { return runtime.Scenes().Persistent().Feature<RenderWorld>(); }
+RenderWorld* RenderWorld::Of(Runtime& runtime) {
+    return runtime.Scenes().Persistent().Feature<RenderWorld>();
+}
 
 RenderWorld& RenderWorld::Install(Runtime& runtime, std::unique_ptr<Renderer> renderer) {
     return runtime.Scenes().Persistent().AddFeature<RenderWorld>(std::move(renderer));
@@ -48,7 +52,8 @@ RenderWorld& RenderWorld::Install(Runtime& runtime, std::unique_ptr<Renderer> re
 
 bool RenderWorld::LoadContent(const std::filesystem::path& contentDir, std::string& error) {
     const std::filesystem::path folder = contentDir / "render";
-    if (!_materials.Load(folder / "materials.json", error) || !_characters.Load(folder / "characters.json", error) ||
+    if (!_materials.Load(folder / "materials.json", error) ||
+        !_characters.Load(folder / "characters.json", error) ||
         !_effects.Load(folder / "effects.json", error)) {
         return false;
     }
@@ -72,6 +77,12 @@ void RenderWorld::ReleaseRenderer() {
     }
     _staticBatches.clear();
     _renderer.reset();
+}
+
+void RenderWorld::SetRenderer(std::unique_ptr<Renderer> renderer) {
+    ReleaseRenderer();
+    _renderer = std::move(renderer);
+    _staticDirty = true;
 }
 
 const MeshData* RenderWorld::FindMeshData(std::string_view name) {
@@ -104,7 +115,8 @@ const CharacterMesh* RenderWorld::FindCharacter(const std::string& name) {
     if (it == _characterMeshes.end()) {
         const CharacterVariant* variant = _characters.Find(name);
         if (variant == nullptr) {
-            if (std::find(_unknownCharacters.begin(), _unknownCharacters.end(), name) == _unknownCharacters.end()) {
+            if (std::find(_unknownCharacters.begin(), _unknownCharacters.end(), name) ==
+                _unknownCharacters.end()) {
                 Log::Error("Unknown character variant \"{}\" (see render/characters.json)", name);
                 _unknownCharacters.push_back(name);
             }
@@ -118,10 +130,18 @@ const CharacterMesh* RenderWorld::FindCharacter(const std::string& name) {
     return &it->second;
 }
 
-void RenderWorld::Add(RenderBehaviour& behaviour) { _behaviours.push_back(&behaviour); }
-void RenderWorld::Remove(RenderBehaviour& behaviour) { Erase(_behaviours, &behaviour); }
-void RenderWorld::AddCamera(SceneCamera& camera) { _cameras.push_back(&camera); }
-void RenderWorld::RemoveCamera(SceneCamera& camera) { Erase(_cameras, &camera); }
+void RenderWorld::Add(RenderBehaviour& behaviour) {
+    _behaviours.push_back(&behaviour);
+}
+void RenderWorld::Remove(RenderBehaviour& behaviour) {
+    Erase(_behaviours, &behaviour);
+}
+void RenderWorld::AddCamera(SceneCamera& camera) {
+    _cameras.push_back(&camera);
+}
+void RenderWorld::RemoveCamera(SceneCamera& camera) {
+    Erase(_cameras, &camera);
+}
 
 void RenderWorld::AddStatic(MeshRenderer& renderer) {
     _static.push_back(&renderer);

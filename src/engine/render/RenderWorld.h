@@ -1,21 +1,20 @@
 #pragma once
 
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include <glm/vec2.hpp>
-
 #include "engine/render/CharacterModel.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleEffectDef.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
+
+#include <filesystem>
+#include <functional>
+#include <glm/vec2.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -56,6 +55,8 @@ public:
     Lighting& GetLighting() { return _frame.lighting; }
     /// Frees the GPU side; call before the GL context goes (frames then draw nothing).
     void ReleaseRenderer();
+    /// Draws with `renderer` from now on (a GL renderer needs the materials and font loaded first).
+    void SetRenderer(std::unique_ptr<Renderer> renderer);
     Renderer* GetRenderer() const { return _renderer.get(); }
 
     /// A unit shape ("box", "sphere", "cylinder", "cone", "capsule", "plane") or a mesh added

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <string>
-
 #include "engine/render/Image.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderHandles.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 namespace Engine {
 
@@ -45,6 +45,7 @@ public:
 /// A renderer for headless runs: meshes get handles, frames are counted, nothing is drawn.
 std::unique_ptr<Renderer> CreateNullRenderer();
 /// The OpenGL (3.3 core or ES 3) renderer; needs a current context. nullptr with a message on failure.
-std::unique_ptr<Renderer> CreateGlRenderer(const MaterialLibrary& materials, const Font& font, std::string& error);
+std::unique_ptr<Renderer> CreateGlRenderer(const MaterialLibrary& materials, const Font& font,
+                                           std::string& error);
 
 } // namespace Engine

@@ -42,6 +42,8 @@ glm::vec3 SceneCamera::ScreenToWorldPoint(const glm::vec3& screen) const {
     return Build(CurrentViewport()).ScreenToWorldPoint(screen);
 }
 
-Ray SceneCamera::ScreenPointToRay(glm::vec2 screen) const { return Build(CurrentViewport()).ScreenPointToRay(screen); }
+Ray SceneCamera::ScreenPointToRay(glm::vec2 screen) const {
+    return Build(CurrentViewport()).ScreenPointToRay(screen);
+}
 
 } // namespace Engine

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-
 #include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 namespace Engine {
 

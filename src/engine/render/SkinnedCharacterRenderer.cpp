@@ -1,12 +1,12 @@
 #include "engine/render/SkinnedCharacterRenderer.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/render/BlobShadow.h"
 #include "engine/render/RenderGather.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace Engine {
 
@@ -50,9 +50,10 @@ void SkinnedCharacterRenderer::Gather(RenderGather& gather) {
     }
     const glm::mat4 model = Object().LocalToWorld();
     const glm::vec3 position{model[3]};
-    const float size = glm::length(glm::vec3(model[1])) * 2.0f;
+    const float size =
+        glm::length(glm::vec3(model[1])) * _mesh->model.skeleton.bones[0].localPosition.y * 2.4f;
     if (castShadow) {
-        BlobShadow::Draw(gather, position, 0.45f * size, 1);
+        BlobShadow::Draw(gather, position, 0.3f * size, 1);
     }
     if (!gather.Visible(position + glm::vec3(0, size * 0.5f, 0), size * 1.2f)) {
         return;
@@ -65,8 +66,8 @@ void SkinnedCharacterRenderer::Gather(RenderGather& gather) {
         const SceneObject* bone = _bones[i].Get();
         glm::mat4 local(1);
         if (bone != nullptr) {
-            local = glm::translate(glm::mat4(1), bone->LocalPosition()) * glm::mat4_cast(bone->LocalRotation()) *
-                    glm::scale(glm::mat4(1), bone->LocalScale());
+            local = glm::translate(glm::mat4(1), bone->LocalPosition()) *
+                    glm::mat4_cast(bone->LocalRotation()) * glm::scale(glm::mat4(1), bone->LocalScale());
         }
         const int parent = skeleton.bones[i].parent;
         _pose[i] = parent >= 0 ? _pose[static_cast<std::size_t>(parent)] * local : local;

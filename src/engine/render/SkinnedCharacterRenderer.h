@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/render/RenderBehaviour.h"
 #include "engine/render/RenderHandles.h"
 #include "engine/render/Skeleton.h"
 #include "engine/scene/Ref.h"
+
+#include <string>
+#include <vector>
 
 namespace Engine {
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <string>
+#include "engine/render/Font.h"
+#include "engine/render/RenderBehaviour.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-
-#include "engine/render/Font.h"
-#include "engine/render/RenderBehaviour.h"
+#include <string>
 
 namespace Engine {
 
@@ -15,11 +14,11 @@ namespace Engine {
 class TextLabel : public RenderBehaviour {
 public:
     std::string text;
-    float size = 0.5f;                 ///< Line height: metres in the world, pixels on screen. [Limit: > 0]
+    float size = 0.5f; ///< Line height: metres in the world, pixels on screen. [Limit: > 0]
     glm::vec4 color{1};
     TextAnchor anchor = TextAnchor::MiddleCenter;
-    bool onScreen = false;             ///< Drawn by the interface camera instead of in the world.
-    glm::vec2 screenPosition{0.5f};    ///< Anchor on screen as fractions of the viewport, (0, 0) bottom-left.
+    bool onScreen = false;          ///< Drawn by the interface camera instead of in the world.
+    glm::vec2 screenPosition{0.5f}; ///< Anchor on screen as fractions of the viewport, (0, 0) bottom-left.
 
     void Gather(RenderGather& gather) override;
 };

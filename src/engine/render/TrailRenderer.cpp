@@ -6,8 +6,12 @@
 
 namespace Engine {
 
-void TrailRenderer::LateUpdate() { trail.Update(Object().Position(), GetRuntime().GetTime().time); }
+void TrailRenderer::LateUpdate() {
+    trail.Update(Object().Position(), GetRuntime().GetTime().time);
+}
 
-void TrailRenderer::Gather(RenderGather& gather) { trail.Emit(gather.Frame().effects, gather.Eye(), gather.Time()); }
+void TrailRenderer::Gather(RenderGather& gather) {
+    trail.Emit(gather.Frame().effects, gather.Eye(), gather.Time());
+}
 
 } // namespace Engine

@@ -1,11 +1,10 @@
 #include "engine/render/WorldBar.h"
 
-#include <algorithm>
-
-#include <glm/geometric.hpp>
-
 #include "engine/render/RenderGather.h"
 #include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
 
 namespace Engine {
 
@@ -25,10 +24,11 @@ void WorldBar::Gather(RenderGather& gather) {
     if (fill > 0) {
         const glm::vec3 left = centre - right * (size.x * 0.5f) + toward;
         const glm::vec3 fillCentre = left + right * (size.x * fill * 0.5f);
-        effects.AddQuad(fillCentre, right * (size.x * fill * 0.5f), up * (size.y * 0.5f), fillColor, SpriteShape::Solid);
+        effects.AddQuad(fillCentre, right * (size.x * fill * 0.5f), up * (size.y * 0.5f), fillColor,
+                        SpriteShape::Solid);
         // A lighter top half gives the bar a little depth.
-        effects.AddQuad(fillCentre + up * (size.y * 0.25f) + toward, right * (size.x * fill * 0.5f), up * (size.y * 0.15f),
-                        {1, 1, 1, 0.25f}, SpriteShape::Solid);
+        effects.AddQuad(fillCentre + up * (size.y * 0.25f) + toward, right * (size.x * fill * 0.5f),
+                        up * (size.y * 0.15f), {1, 1, 1, 0.25f}, SpriteShape::Solid);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/platform/GlDialect.h"
+
+#include <string>
 
 namespace Engine {
 

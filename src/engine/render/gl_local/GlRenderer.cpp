@@ -1,10 +1,3 @@
-#include <algorithm>
-#include <unordered_map>
-#include <vector>
-
-#include <glm/geometric.hpp>
-#include <glm/gtc/type_ptr.hpp>
-
 #include "engine/render/EffectsAtlas.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
@@ -12,6 +5,12 @@
 #include "engine/render/Skeleton.h"
 #include "engine/render/gl_local/GlProgram.h"
 #include "engine/render/gl_local/GlShaders.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+#include <vector>
 
 namespace Engine {
 
@@ -25,8 +24,8 @@ struct GlMesh {
 };
 
 struct LitUniforms {
-    GLint viewProj, model, bones, color, texture, tiling, gray, unlit, toLight, lightColor, skyAmbient, groundAmbient,
-        fogColor, fog, eye;
+    GLint viewProj, model, bones, color, texture, tiling, gray, unlit, toLight, lightColor, skyAmbient,
+        groundAmbient, fogColor, fog, eye;
     void Find(const GlProgram& p) {
         viewProj = p.Uniform("uViewProj");
         model = p.Uniform("uModel");
@@ -145,11 +144,14 @@ bool GlRenderer::Init(const Font& font, std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, _quadVertices);
     const auto stride = static_cast<GLsizei>(sizeof(EffectVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(EffectVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(EffectVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndices);
     glBindVertexArray(0);
     return glGetError() == GL_NO_ERROR || (error = "GL reported an error while setting up", false);
@@ -175,8 +177,9 @@ MeshHandle GlRenderer::CreateMesh(const MeshData& data) {
     attribute(3, 2, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, uv));
     attribute(4, 1, GL_FLOAT, GL_FALSE, offsetof(MeshVertex, bone));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
     _meshes[++_lastMesh] = mesh;
@@ -286,7 +289,8 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame) {
         }
         glUniformMatrix4fv(u->model, 1, GL_FALSE, glm::value_ptr(draw->model));
         if (skinned) {
-            const auto count = static_cast<GLsizei>(std::min<std::uint32_t>(draw->boneCount, Skeleton::kMaxBones));
+            const auto count =
+                static_cast<GLsizei>(std::min<std::uint32_t>(draw->boneCount, Skeleton::kMaxBones));
             glUniformMatrix4fv(u->bones, count, GL_FALSE, glm::value_ptr(frame.bones[draw->firstBone]));
         }
         const GlMesh& mesh = _meshes[draw->mesh.id];
@@ -389,7 +393,8 @@ bool GlRenderer::ReadPixels(Image& out, std::string& error) {
 
 } // namespace
 
-std::unique_ptr<Renderer> CreateGlRenderer(const MaterialLibrary& materials, const Font& font, std::string& error) {
+std::unique_ptr<Renderer> CreateGlRenderer(const MaterialLibrary& materials, const Font& font,
+                                           std::string& error) {
     auto renderer = std::make_unique<GlRenderer>(materials);
     if (!renderer->Init(font, error)) {
         return nullptr;

@@ -1,0 +1,91 @@
+#include "engine/platform/Display.h"
+
+#include "engine/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderWorld.h"
+
+namespace Engine {
+
+Display::~Display() {
+    Close();
+}
+
+bool Display::Open(Runtime& runtime, const DisplayOptions& options, const std::filesystem::path& contentDir,
+                   std::string& error) {
+    _runtime = &runtime;
+    _options = options;
+    if (options.headless && !options.screenshot.empty()) {
+        error = "--screenshot needs a window: it cannot be used with --headless";
+        return false;
+    }
+    if (!options.headless) {
+        _window = Window::Open(options.window, error);
+        if (!_window) {
+            return false;
+        }
+    }
+    _world = &RenderWorld::Install(runtime, nullptr);
+    if (!_world->LoadContent(contentDir, error)) {
+        return false;
+    }
+    if (options.headless) {
+        _world->SetRenderer(CreateNullRenderer());
+    } else {
+        std::unique_ptr<Renderer> renderer = CreateGlRenderer(_world->Materials(), _world->GetFont(), error);
+        if (!renderer) {
+            return false;
+        }
+        _world->SetRenderer(std::move(renderer));
+        _world->SetViewport(_window->DrawableSize());
+    }
+
+    runtime.AddStage(FrameStage::Input, [this](float) {
+        if (_window) {
+            WindowCallbacks callbacks;
+            callbacks.onFocus = [this](bool focused) { _runtime->NotifyFocus(focused); };
+            callbacks.onQuit = [this] { _runtime->RequestQuit(); };
+            _window->PollEvents(_runtime->GetInput(), callbacks);
+        }
+    });
+    runtime.AddStage(FrameStage::Render, [this](float) { RenderStage(); });
+    return true;
+}
+
+void Display::RenderStage() {
+    if (!_window || _world == nullptr || !_world->GetRenderer()) {
+        return;
+    }
+    _world->SetViewport(_window->DrawableSize());
+    _world->Render(_runtime->GetTime().time);
+    if (!_options.screenshot.empty() && !_screenshotTaken &&
+        _runtime->GetTime().time >= _options.screenshotAt) {
+        _screenshotTaken = true;
+        std::string error;
+        if (_world->GetRenderer()->Screenshot(_options.screenshot, error)) {
+            Log::Info("Screenshot written to {} at {:.2f} s", _options.screenshot.string(),
+                      _runtime->GetTime().time);
+        } else {
+            Log::Error("Screenshot failed: {}", error);
+        }
+    }
+    _window->Present();
+}
+
+std::uint64_t Display::Run(double maxSeconds, float fixedDelta) {
+    if (!_window) {
+        return _runtime->RunHeadless(fixedDelta, maxSeconds);
+    }
+    Window& window = *_window;
+    return _runtime->RunRealTime([&window] { return window.Seconds(); },
+                                 [&window](double seconds) { window.Sleep(seconds); }, maxSeconds);
+}
+
+void Display::Close() {
+    if (_world != nullptr) {
+        _world->ReleaseRenderer();
+        _world = nullptr;
+    }
+    _window.reset();
+}
+
+} // namespace Engine

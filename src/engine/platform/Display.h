@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/platform/Window.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+class RenderWorld;
+class Runtime;
+
+/// How the game shows itself.
+struct DisplayOptions {
+    bool headless = false; ///< No window, no GL: the null renderer, frames as fast as possible.
+    WindowOptions window;
+    std::filesystem::path screenshot; ///< Where to write one PNG of the frame; empty for none.
+    double screenshotAt = 0; ///< Engine clock in seconds at which the screenshot is taken. [Limit: >= 0]
+};
+
+/// Ties the window, the renderer and the render world to a runtime: polls the window into the
+/// runtime's input at the Input stage, renders and presents at the Render stage, takes the
+/// screenshot, and sends focus changes and quit requests to the runtime.
+class Display {
+public:
+    Display() = default;
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    /// Opens the window (unless headless), installs the render world with render content from
+    /// `contentDir` and plugs into `runtime`'s frame; false with a message on failure.
+    bool Open(Runtime& runtime, const DisplayOptions& options, const std::filesystem::path& contentDir,
+              std::string& error);
+    /// Runs the runtime: real time capped at its frame rate with a window, `fixedDelta` frames headless.
+    std::uint64_t Run(double maxSeconds, float fixedDelta);
+    /// Frees the renderer and closes the window (also done on destruction). Call it before the
+    /// runtime shuts down: the render world goes with the runtime's scenes.
+    void Close();
+
+    Window* GetWindow() const { return _window.get(); }
+    RenderWorld* World() const { return _world; }
+
+private:
+    void RenderStage();
+
+    Runtime* _runtime = nullptr;
+    RenderWorld* _world = nullptr;
+    std::unique_ptr<Window> _window;
+    DisplayOptions _options;
+    bool _screenshotTaken = false;
+};
+
+} // namespace Engine
