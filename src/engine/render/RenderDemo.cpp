@@ -269,8 +269,9 @@ void Build(Scene& scene, const RenderDemoOptions& options) {
         return;
     }
     SceneObject& camera = scene.CreateObject("Main Camera");
-    camera.SetLocalPosition({0, 5.6f, -9.5f});
-    camera.SetLocalRotation(glm::quat(glm::radians(glm::vec3(17, 0, 0))));
+    camera.SetLocalPosition(options.closeUp ? glm::vec3(-1.5f, 2.6f, 11.0f) : glm::vec3(0, 5.6f, -9.5f));
+    camera.SetLocalRotation(
+        glm::quat(glm::radians(options.closeUp ? glm::vec3(12, 8, 0) : glm::vec3(17, 0, 0))));
     auto& lens = camera.AddBehaviour<SceneCamera>();
     lens.isMain = true;
     lens.fieldOfView = 55;
@@ -299,6 +300,9 @@ void Build(Scene& scene, const RenderDemoOptions& options) {
 
 void RegisterRenderDemo(SceneManager& scenes, const RenderDemoOptions& options) {
     scenes.Register("RenderDemo", [options](Scene& scene) { Build(scene, options); });
+    RenderDemoOptions closeUp = options;
+    closeUp.closeUp = true;
+    scenes.Register("RenderDemoCloseUp", [closeUp](Scene& scene) { Build(scene, closeUp); });
 }
 
 } // namespace Engine
