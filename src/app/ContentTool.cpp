@@ -1,5 +1,6 @@
 #include "app/ContentTool.h"
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/CommandLine.h"
 #include "game/core/config/ConfigLoader.h"
 
@@ -27,6 +28,15 @@ int RunContentTool(int argc, char** argv) {
         std::fprintf(stderr, "slingshot content: %s\n", error.c_str());
         return 1;
     }
+    // Templates and scenes, read with every reader the game registers, fail at their first fault.
+    Engine::ContentLibrary library;
+    Engine::ContentError contentError;
+    if (!library.LoadFolder(contentDir, contentError)) {
+        std::fprintf(stderr, "slingshot content: %s\n", contentError.Text().c_str());
+        return 1;
+    }
+    std::printf("content: %zu templates and %zu scenes ok\n", library.TemplateNames().size(),
+                library.SceneNames().size());
     std::size_t levels = 0;
     for (const auto& group : config.levelGroupConfig.groups)
         levels += group.levels.size();

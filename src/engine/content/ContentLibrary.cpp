@@ -61,7 +61,9 @@ ContentLibrary::NewTemplate(const std::string& name, std::shared_ptr<const JsonD
 ContentLibrary::~ContentLibrary() = default;
 
 bool ContentLibrary::LoadFolder(const std::filesystem::path& contentDir, ContentError& error) {
-    const std::filesystem::path shownFrom = contentDir.parent_path();
+    // Files are named from the content folder's parent in messages: "content/templates/X.json".
+    std::error_code ec;
+    const std::filesystem::path shownFrom = std::filesystem::weakly_canonical(contentDir, ec).parent_path();
     try {
         const std::filesystem::path physics = contentDir / "physics.json";
         if (std::filesystem::exists(physics) &&
