@@ -1,6 +1,6 @@
 // The physics of a loaded level: 10,000 line casts, 10,000 sphere overlaps, and one step with 300
 // dynamic and 200 kinematic bodies. Every figure's ratio is its share of a 16.7 ms frame (the
-// baseline "Platform/Frame/Baseline" spins for one frame of CPU time); "ns/op" is per operation.
+// baseline "Platform/Frame/Baseline" spins for one frame of CPU time); "ns/cast" and "ns/overlap" are per operation.
 
 #include "AllocationCount.h"
 #include "Figures.h"
