@@ -1,0 +1,73 @@
+#include "game/views/CanvasView.h"
+
+#include "engine/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiElement.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiLayoutLoader.h"
+#include "engine/ui/UiWorld.h"
+
+namespace Client {
+namespace {
+
+Engine::ObjectRef Widget(const Engine::UiCanvas& canvas, const std::string& name) {
+    if (name.empty())
+        return {};
+    if (Engine::UiElement* element = canvas.Find(name))
+        return &element->Object();
+    Engine::Log::Error("CanvasView: the layout has no widget \"{}\"", name);
+    return {};
+}
+
+void BindLabels(const Engine::UiCanvas& canvas, const std::vector<std::string>& names,
+                std::vector<Engine::Ref<Engine::UiLabel>>& labels) {
+    labels.clear();
+    for (const std::string& name : names) {
+        Engine::SceneObject* widget = Widget(canvas, name).Get();
+        Engine::UiLabel* label = widget ? widget->GetBehaviourInChildren<Engine::UiLabel>(true) : nullptr;
+        if (label)
+            labels.emplace_back(label);
+        else if (widget)
+            Engine::Log::Error("CanvasView: the widget \"{}\" has no label", name);
+    }
+}
+
+} // namespace
+
+void CanvasView::Awake() {
+    Engine::UiWorld* world = Engine::UiWorld::Of(GetRuntime());
+    if (!world) {
+        Engine::Log::Error("CanvasView: the runtime has no interface");
+        return;
+    }
+    std::string error;
+    Engine::UiCanvas* canvas = Engine::UiLayoutLoader::Load(
+        GetRuntime().GetPaths().ContentDir() / "ui" / (layout + ".json"), Object().GetScene(), *world, error);
+    if (!canvas) {
+        Engine::Log::Error("CanvasView: {}", error);
+        return;
+    }
+    _canvas = canvas;
+    lobbyScreen = Widget(*canvas, lobbyScreenName);
+    tapToStartLabel = Widget(*canvas, tapToStartLabelName);
+    gameScreen = Widget(*canvas, gameScreenName);
+    failScreen = Widget(*canvas, failScreenName);
+    gameHelpPopup = Widget(*canvas, gameHelpPopupName);
+    BindLabels(*canvas, coinLabelNames, coinLabels);
+    BindLabels(*canvas, levelLabelNames, levelLabels);
+}
+
+void CanvasView::SetCoinValue(int amount) {
+    for (const auto& label : coinLabels)
+        if (Engine::UiLabel* l = label.Get())
+            l->SetText(std::to_string(amount));
+}
+
+void CanvasView::SetLevelText(std::string_view text) {
+    for (const auto& label : levelLabels)
+        if (Engine::UiLabel* l = label.Get())
+            l->SetText(std::string(text));
+}
+
+} // namespace Client

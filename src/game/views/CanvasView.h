@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "game/views/ViewsFwd.h"
+
+namespace Engine {
+class UiCanvas;
+class UiLabel;
+} // namespace Engine
+
+namespace Client {
+
+/// The root of the level's screens and widgets. It builds its interface layout when it wakes and
+/// binds its references to the layout's widgets by their names (the names below are set by content).
+class CanvasView : public Engine::Behaviour {
+public:
+    std::string layout;              ///< The interface layout, content/ui/<layout>.json.
+    std::string lobbyScreenName;     ///< Widget names of the references below.
+    std::string tapToStartLabelName;
+    std::string gameScreenName;
+    std::string failScreenName;
+    std::string gameHelpPopupName;
+    std::vector<std::string> coinLabelNames;
+    std::vector<std::string> levelLabelNames;
+
+    Engine::ObjectRef lobbyScreen;
+    Engine::ObjectRef tapToStartLabel; ///< The lobby's tap-to-start label.
+    Engine::ObjectRef gameScreen;
+    Engine::ObjectRef failScreen;
+    Engine::ObjectRef gameHelpPopup; ///< The first-shot hint.
+    Engine::Ref<SlingshotQueuePopup> slingshotQueuePopup;
+    std::vector<Engine::Ref<Engine::UiLabel>> coinLabels;
+    std::vector<Engine::Ref<Engine::UiLabel>> levelLabels;
+
+    void Awake() override;
+
+    /// The canvas of the layout, or nullptr when it could not be built.
+    Engine::UiCanvas* Canvas() const { return _canvas.Get(); }
+    /// Writes `amount` as a plain number into every coin label.
+    void SetCoinValue(int amount);
+    /// Writes `text` into every level label.
+    void SetLevelText(std::string_view text);
+
+private:
+    Engine::Ref<Engine::UiCanvas> _canvas;
+};
+
+} // namespace Client
