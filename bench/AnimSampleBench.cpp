@@ -62,7 +62,7 @@ void AnimSampleWalk(benchmark::State& state) {
     Crowd crowd;
     for (Engine::SceneObject* root : crowd.roots) {
         auto& animator =
-            root->AddBehaviour<Engine::Animator>(crowd.world.Library().FindController("soldier"));
+            root->AddBehaviour<Engine::Animator>(crowd.world.Library().FindController("Soldier"));
         animator.SetBool(Engine::ParameterId("isWalk"), true);
     }
     crowd.world.Update(Dt); // warm: binds the bones, enters the walk

@@ -33,7 +33,7 @@ CharacterLibrary ShippedContent::characters;
 
 TEST_F(ShippedContent, EveryCharacterControllerTakesTheGamesParametersAndStates) {
     const char* parameters[] = {"isWalk", "isAttack", "playMusic", "die", "arrowHit", "fall", "reset"};
-    for (const char* name : {"soldier", "archer", "bard", "horseman", "horse"}) {
+    for (const char* name : {"Soldier", "Archer", "Bard", "Horseman", "Horse"}) {
         const auto controller = library.FindController(name);
         ASSERT_NE(controller, nullptr) << name;
         for (const char* parameter : parameters) {
@@ -42,10 +42,10 @@ TEST_F(ShippedContent, EveryCharacterControllerTakesTheGamesParametersAndStates)
         for (const char* state : {"Idle", "Walk", "Attack", "Death", "ArrowHit", "Reset"}) {
             EXPECT_GE(controller->layers[0].FindState(ParameterId(state)), 0) << name << " lacks " << state;
         }
-        EXPECT_EQ(controller->humanoid, std::string(name) != "horse") << name;
+        EXPECT_EQ(controller->humanoid, std::string(name) != "Horse") << name;
     }
-    EXPECT_GE(library.FindController("bard")->layers[0].FindState(ParameterId("PlayMusic")), 0);
-    const auto ragdoll = library.FindController("ragdoll");
+    EXPECT_GE(library.FindController("Bard")->layers[0].FindState(ParameterId("PlayMusic")), 0);
+    const auto ragdoll = library.FindController("Ragdoll");
     ASSERT_NE(ragdoll, nullptr);
     for (const char* state : {"Protective", "GetUpOfBack", "GetUpOfFront"}) {
         EXPECT_GE(ragdoll->layers[0].FindState(ParameterId(state)), 0) << state;
