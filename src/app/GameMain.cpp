@@ -1,6 +1,8 @@
 #include "app/GameMain.h"
 
 #include "engine/Runtime.h"
+#include "engine/anim/AnimationDemo.h"
+#include "engine/anim/AnimationWorld.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Display.h"
@@ -74,7 +76,13 @@ int RunGame(int argc, char** argv) {
         Engine::Log::Error("Cannot start the display: {}", error);
         return error.find("--screenshot") != std::string::npos ? 2 : 1;
     }
+    if (!Engine::AnimationWorld::Install(runtime).LoadContent(runtime.GetPaths().ContentDir(), error)) {
+        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+        Engine::Log::Error("Cannot load the animations: {}", error);
+        return 1;
+    }
     Engine::RegisterRenderDemo(runtime.Scenes());
+    Engine::RegisterAnimationDemo(runtime.Scenes());
     if (!options.scene.empty() && !runtime.Scenes().LoadScene(options.scene)) {
         std::fprintf(stderr, "slingshot: --scene: no scene is called \"%s\"\n", options.scene.c_str());
         return 2;
