@@ -1,8 +1,25 @@
 #include "app/Automation.h"
 
+#include "engine/Runtime.h"
 #include "engine/automation/Snapshot.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+
+namespace {
+
+/// Tells the recorder of the focus changes that the platform reports to every behaviour.
+class FocusRecorder : public Engine::Behaviour {
+public:
+    explicit FocusRecorder(Engine::InputRecorder& recorder) : _recorder(recorder) {}
+    void OnApplicationFocus(bool focused) override { _recorder.RecordFocus(focused); }
+
+private:
+    Engine::InputRecorder& _recorder;
+};
+
+} // namespace
 
 void AutomationOptions::Declare(Engine::CommandLine& cl) {
     cl.Text("--script", script, "FILE", "play this automation script (a JSON list of steps)");
@@ -26,8 +43,12 @@ bool Automation::Start(Engine::Runtime& runtime, Engine::Input& input, const Aut
         });
         Engine::Log::Info("Playing the script {}", options.script);
     }
-    if (!options.record.empty())
+    if (!options.record.empty()) {
         _recorder = std::make_unique<Engine::InputRecorder>(runtime, input);
+        Engine::SceneObject& watcher = runtime.Scenes().CreateObject("InputRecorderFocus");
+        runtime.Scenes().DontDestroyOnLoad(watcher);
+        watcher.AddBehaviour<FocusRecorder>(*_recorder);
+    }
     return true;
 }
 
@@ -41,11 +62,6 @@ void Automation::BeforeInput() {
         _recorder->BeforeInput();
     if (_runner)
         _runner->BeforeInput();
-}
-
-void Automation::RecordFocus(bool focused) {
-    if (_recorder)
-        _recorder->RecordFocus(focused);
 }
 
 void Automation::AfterRender() {

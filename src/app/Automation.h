@@ -33,8 +33,6 @@ public:
     void SetScreenshot(Engine::ScriptRunner::Screenshot screenshot);
     /// Step 1 of every frame, after the window queued its events and before they take effect.
     void BeforeInput();
-    /// The application gained or lost focus (the window said so).
-    void RecordFocus(bool focused);
     /// After the frame was drawn, before it is shown.
     void AfterRender();
     /// The run ended: checks the script, writes the recording and the snapshot. Returns the exit

@@ -1,5 +1,6 @@
 #include "app/GameMain.h"
 
+#include "app/Automation.h"
 #include "engine/Runtime.h"
 #include "engine/anim/AnimationDemo.h"
 #include "engine/anim/AnimationWorld.h"
@@ -7,6 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Display.h"
 #include "engine/render/RenderDemo.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiDisplay.h"
+#include "engine/ui/UiWidgetTest.h"
 
 #include <csignal>
 #include <cstdio>
@@ -27,6 +32,7 @@ struct GameOptions {
     std::string scene;
     Engine::DisplayOptions display;
     std::string screenshot;
+    AutomationOptions automation;
 };
 
 Engine::CommandLine DeclareOptions(GameOptions& o) {
@@ -44,6 +50,7 @@ Engine::CommandLine DeclareOptions(GameOptions& o) {
     cl.Text("--screenshot", o.screenshot, "FILE", "write a PNG of the frame shown at --screenshot-at");
     cl.Number("--screenshot-at", o.display.screenshotAt, 0.0, 1e7,
               "engine clock seconds of the screenshot (default 0)");
+    o.automation.Declare(cl);
     return cl;
 }
 
@@ -83,6 +90,25 @@ int RunGame(int argc, char** argv) {
     }
     Engine::RegisterRenderDemo(runtime.Scenes());
     Engine::RegisterAnimationDemo(runtime.Scenes());
+    Engine::RegisterWidgetTest(runtime.Scenes());
+    Engine::UiDisplay ui;
+    if (!ui.Open(runtime, display, error)) {
+        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+        Engine::Log::Error("Cannot start the interface: {}", error);
+        return 1;
+    }
+    Automation automation;
+    if (!automation.Start(runtime, runtime.GetInput(), options.automation, error)) {
+        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+        return 2;
+    }
+    runtime.AddStage(Engine::FrameStage::Input, [&automation](float) { automation.BeforeInput(); });
+    if (display.GetWindow()) {
+        automation.SetScreenshot([&display](const std::filesystem::path& file, std::string& message) {
+            return display.World()->GetRenderer()->Screenshot(file, message);
+        });
+        display.AddOverlay([&automation] { automation.AfterRender(); });
+    }
     if (!options.scene.empty() && !runtime.Scenes().LoadScene(options.scene)) {
         std::fprintf(stderr, "slingshot: --scene: no scene is called \"%s\"\n", options.scene.c_str());
         return 2;
@@ -101,7 +127,11 @@ int RunGame(int argc, char** argv) {
     std::uint64_t frames = display.Run(options.maxSeconds, options.fixedDt);
     Engine::Log::Info("Slingshot stopping after {} frames, {:.2f} s of game time", frames,
                       runtime.GetTime().time);
+    const int status = automation.Finish(error);
+    if (status != 0)
+        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+    ui.Close();
     display.Close();
     runtime.Shutdown();
-    return 0;
+    return status;
 }

@@ -11,6 +11,8 @@ std::string_view StageName(FrameStage stage) {
     switch (stage) {
     case FrameStage::Input:
         return "Input";
+    case FrameStage::InputApplied:
+        return "InputApplied";
     case FrameStage::FixedStep:
         return "FixedStep";
     case FrameStage::Animation:
@@ -43,6 +45,7 @@ void Runtime::Frame(float gameDelta, float realDelta, bool render) {
     _time.Advance(gameDelta, realDelta);
     RunStage(FrameStage::Input, gameDelta);
     _input.BeginFrame();
+    RunStage(FrameStage::InputApplied, gameDelta);
 
     _fixedAccumulator += gameDelta;
     int steps = 0;

@@ -14,10 +14,11 @@ namespace Engine {
 
 /// Where a platform module plugs into the frame (see the frame order in Runtime::Frame).
 enum class FrameStage {
-    Input,     ///< poll input, or apply the scripted input of this frame
-    FixedStep, ///< one fixed step (physics); called as many times as the elapsed game time needs
-    Animation, ///< sample animators, fire their events
-    Render,    ///< draw the frame (not called headless)
+    Input,        ///< poll input, or apply the scripted input of this frame
+    InputApplied, ///< the frame's input has taken effect: the interface hands presses to its widgets
+    FixedStep,    ///< one fixed step (physics); called as many times as the elapsed game time needs
+    Animation,    ///< sample animators, fire their events
+    Render,       ///< draw the frame (not called headless)
 };
 
 /// The engine: time, randomness, paths, scenes, and the frame that ties them together.

@@ -57,6 +57,9 @@ void Display::RenderStage() {
     }
     _world->SetViewport(_window->DrawableSize());
     _world->Render(_runtime->GetTime().time);
+    for (const auto& overlay : _overlays) {
+        overlay();
+    }
     if (!_options.screenshot.empty() && !_screenshotTaken &&
         _runtime->GetTime().time >= _options.screenshotAt) {
         _screenshotTaken = true;

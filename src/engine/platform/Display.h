@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -40,6 +42,10 @@ public:
     /// runtime shuts down: the render world goes with the runtime's scenes.
     void Close();
 
+    /// Adds a drawing over every frame shown (the interface), after the render world's frame and
+    /// before the screenshot and the present; overlays draw in the order they were added.
+    void AddOverlay(std::function<void()> draw) { _overlays.push_back(std::move(draw)); }
+
     Window* GetWindow() const { return _window.get(); }
     RenderWorld* World() const { return _world; }
 
@@ -51,6 +57,7 @@ private:
     std::unique_ptr<Window> _window;
     DisplayOptions _options;
     bool _screenshotTaken = false;
+    std::vector<std::function<void()>> _overlays;
 };
 
 } // namespace Engine

@@ -101,7 +101,7 @@ inline const char* kTestScreen = R"({
 struct GameFixture {
     std::vector<std::string> log;
     Runtime runtime;
-    Input input;
+    Input& input = runtime.GetInput();
     UiWorld& ui = UiWorld::Install(runtime);
     Ecs::World world;
     Ecs::Systems systems{world};
@@ -133,9 +133,8 @@ struct GameFixture {
                 recorder->BeforeInput();
             if (runner)
                 runner->BeforeInput();
-            input.BeginFrame();
-            ui.ProcessInput(input);
         });
+        runtime.AddStage(FrameStage::InputApplied, [this](float) { ui.ProcessInput(input); });
     }
     void Play(Script script) { runner = std::make_unique<ScriptRunner>(std::move(script), runtime, input); }
     /// Runs headless at 1/60 s until quit or `seconds`; then the script, if any, finishes.

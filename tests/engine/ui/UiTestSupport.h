@@ -25,15 +25,12 @@ inline std::filesystem::path TestFile(const std::string& name) {
 /// A runtime with an interface world and input, stepped by hand; layouts come from JSON text.
 struct UiFixture {
     Runtime runtime;
-    Input input;
+    Input& input = runtime.GetInput();
     UiWorld& ui = UiWorld::Install(runtime);
 
     UiFixture(glm::vec2 viewport = {1920, 1080}) {
         ui.SetViewport(viewport);
-        runtime.AddStage(FrameStage::Input, [this](float) {
-            input.BeginFrame();
-            ui.ProcessInput(input);
-        });
+        runtime.AddStage(FrameStage::InputApplied, [this](float) { ui.ProcessInput(input); });
     }
 
     /// Writes `json` to a file of the test's temporary folder and loads it as a layout.

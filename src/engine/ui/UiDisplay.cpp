@@ -1,0 +1,64 @@
+#include "engine/ui/UiDisplay.h"
+
+#include "engine/Runtime.h"
+#include "engine/platform/Display.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/ui/UiRenderer.h"
+#include "engine/ui/UiRenderFont.h"
+#include "engine/ui/UiWorld.h"
+
+namespace Engine {
+
+UiDisplay::UiDisplay() = default;
+
+UiDisplay::~UiDisplay() {
+    Close();
+}
+
+bool UiDisplay::Open(Runtime& runtime, Display& display, std::string& error) {
+    _runtime = &runtime;
+    _display = &display;
+    UiWorld& ui = UiWorld::Install(runtime);
+    if (!ui.LoadContent(runtime.GetPaths().ContentDir(), error))
+        return false;
+    if (RenderWorld* world = display.World(); world && world->GetFont().Loaded()) {
+        _font = std::make_unique<UiRenderFont>(world->GetFont());
+        ui.SetFont(_font.get());
+    }
+    if (display.GetWindow()) {
+        _renderer = CreateGlUiRenderer(display.World()->GetFont().Atlas(), error);
+        if (!_renderer)
+            return false;
+        ui.SetViewport(glm::vec2(display.GetWindow()->DrawableSize()));
+        display.AddOverlay([this] { Draw(); });
+    }
+    runtime.AddStage(FrameStage::InputApplied, [this](float) {
+        if (UiWorld* world = UiWorld::Of(*_runtime)) {
+            if (_display && _display->GetWindow())
+                world->SetViewport(glm::vec2(_display->GetWindow()->DrawableSize()));
+            world->ProcessInput(_runtime->GetInput());
+        }
+    });
+    return true;
+}
+
+void UiDisplay::Draw() {
+    UiWorld* world = _runtime ? UiWorld::Of(*_runtime) : nullptr;
+    if (!world || !_renderer || !_display || !_display->GetWindow())
+        return;
+    world->Layout();
+    world->BuildDrawList();
+    _renderer->Draw(world->DrawList(), world->Sprites(), world->Viewport());
+}
+
+void UiDisplay::Close() {
+    _renderer.reset();
+    if (_runtime)
+        if (UiWorld* world = UiWorld::Of(*_runtime))
+            world->SetFont(nullptr);
+    _font.reset();
+    _display = nullptr;
+    _runtime = nullptr;
+}
+
+} // namespace Engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+class Display;
+class Runtime;
+class UiFont;
+class UiRenderer;
+
+/// Plugs the interface into a runtime and its display: installs the interface world with the
+/// sprites of content/ui/sprites.json and the render world's font, hands each frame's input to
+/// the widgets right after it takes effect, and draws the canvases over every frame shown.
+class UiDisplay {
+public:
+    UiDisplay();
+    ~UiDisplay();
+    UiDisplay(const UiDisplay&) = delete;
+    UiDisplay& operator=(const UiDisplay&) = delete;
+
+    /// False with a message naming the file or the failure.
+    bool Open(Runtime& runtime, Display& display, std::string& error);
+    /// Frees the GPU side; call before the display closes.
+    void Close();
+
+private:
+    void Draw();
+
+    Runtime* _runtime = nullptr;
+    Display* _display = nullptr;
+    std::unique_ptr<UiFont> _font;
+    std::unique_ptr<UiRenderer> _renderer;
+};
+
+} // namespace Engine
