@@ -38,7 +38,9 @@ struct AnimatorTransition {
     float duration = 0.1f; ///< Cross-fade, seconds. [Limit: >= 0]
     float offset = 0;      ///< Where the destination starts, as a fraction of its clip. [Limit: 0 to 1]
     bool canTransitionToSelf = false; ///< Any-state only: may restart its destination while it plays.
-    std::vector<int> notFrom;         ///< Any-state only: states it never leaves.
+    /// Any-state only: states it never leaves. There, as in its own destination when it may not
+    /// restart it, its triggers are spent without effect.
+    std::vector<int> notFrom;
 };
 
 /// A state of a layer: a clip played at a speed. `bones` maps each track of the clip to the

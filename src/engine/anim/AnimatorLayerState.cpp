@@ -50,8 +50,13 @@ bool AnimatorLayerState::TakeTransition(const AnimatorLayerDef& def, AnimatorPar
         const bool blocked = (transition.to == _state && !transition.canTransitionToSelf) ||
                              std::find(transition.notFrom.begin(), transition.notFrom.end(), _state) !=
                                  transition.notFrom.end();
-        if (!blocked && parameters.Holds(transition) && ExitTimeReached(def, transition)) {
-            parameters.Consume(transition);
+        if (!parameters.Holds(transition) || !ExitTimeReached(def, transition)) {
+            continue;
+        }
+        // A state that refuses the transition spends its triggers: a trigger pulled at a dead body
+        // must not fire once the body is reset.
+        parameters.Consume(transition);
+        if (!blocked) {
             Enter(def, transition);
             return true;
         }

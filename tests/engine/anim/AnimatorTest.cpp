@@ -15,6 +15,7 @@ constexpr std::int32_t kIsWalk = ParameterId("isWalk");
 constexpr std::int32_t kIsAttack = ParameterId("isAttack");
 constexpr std::int32_t kDie = ParameterId("die");
 constexpr std::int32_t kArrowHit = ParameterId("arrowHit");
+constexpr std::int32_t kFall = ParameterId("fall");
 
 const std::map<std::string, std::string> kClips = {
     {"Idle",
@@ -28,13 +29,14 @@ const std::map<std::string, std::string> kClips = {
 
 const char* kController = R"({
   "humanoid": true,
-  "parameters": {"isWalk": "bool", "isAttack": "bool", "die": "trigger", "arrowHit": "trigger"},
+  "parameters": {"isWalk": "bool", "isAttack": "bool", "die": "trigger", "arrowHit": "trigger", "fall": "trigger"},
   "layers": [{
     "name": "Base", "default": "Idle",
     "states": {"Idle": {"clip": "Idle"}, "Walk": {"clip": "Walk"}, "Attack": {"clip": "Attack"},
                "Death": {"clip": "Die"}, "Hit": {"clip": "Flinch"}, "GetUp": {"clip": "Flinch", "speed": 2}},
     "transitions": [
       {"from": "Idle", "to": "Walk", "when": {"isWalk": true}, "duration": 0},
+      {"from": "Walk", "to": "GetUp", "when": {"fall": true}, "duration": 0},
       {"from": "Walk", "to": "Idle", "when": {"isWalk": false}, "duration": 0.2},
       {"from": "Idle", "to": "Attack", "when": {"isAttack": true}, "duration": 0},
       {"from": "Attack", "to": "Idle", "when": {"isAttack": false}, "exitTime": 1, "duration": 0},
@@ -68,16 +70,30 @@ TEST_F(AnimatorTest, ATriggerIsConsumedByTheOneTransitionItCauses) {
     EXPECT_EQ(State(), "Idle");
 }
 
-TEST_F(AnimatorTest, ATriggerNoTransitionCanTakeStaysSet) {
+TEST_F(AnimatorTest, ATriggerWaitsForAStateThatTestsIt) {
+    animator.SetTrigger(kFall); // only the walk leaves on it
+    fx.Frames(5);
+    EXPECT_EQ(State(), "Idle");
+    EXPECT_TRUE(animator.GetBool(kFall));
+    animator.SetBool(kIsWalk, true);
+    fx.Frames(2);
+    EXPECT_EQ(State(), "GetUp");
+    EXPECT_FALSE(animator.GetBool(kFall));
+}
+
+TEST_F(AnimatorTest, AStateThatRefusesAnAnyStateTransitionSpendsItsTrigger) {
     animator.SetTrigger(kDie);
     fx.Frames(1);
     ASSERT_EQ(State(), "Death");
     animator.SetTrigger(kArrowHit); // the flinch is never taken from the death
+    animator.SetTrigger(kDie);      // nor the death restarted
     fx.Frames(10);
     EXPECT_EQ(State(), "Death");
-    EXPECT_TRUE(animator.GetBool(kArrowHit));
-    animator.ResetTrigger(kArrowHit);
     EXPECT_FALSE(animator.GetBool(kArrowHit));
+    EXPECT_FALSE(animator.GetBool(kDie));
+    animator.Play("Idle");
+    fx.Frames(10);
+    EXPECT_EQ(State(), "Idle") << "a spent trigger fired later";
 }
 
 TEST_F(AnimatorTest, BooleanConditionsChooseTheState) {
@@ -237,7 +253,7 @@ TEST_F(AnimatorTest, AnUnknownParameterIsReportedOnce) {
     LogCapture log;
     animator.SetBool(ParameterId("playMusic"), true);
     animator.SetBool(ParameterId("playMusic"), false);
-    animator.SetTrigger(ParameterId("fall"));
+    animator.SetTrigger(ParameterId("reset"));
     EXPECT_EQ(log.Count(LogLevel::Warning, "has no"), 2);
 }
 
