@@ -1,6 +1,7 @@
 // The physics of a loaded level: 10,000 line casts, 10,000 sphere overlaps, and one step with 300
 // dynamic and 200 kinematic bodies. Every figure's ratio is its share of a 16.7 ms frame (the
-// baseline "Platform/Frame/Baseline" spins for one frame of CPU time); "ns/cast" and "ns/overlap" are per operation.
+// baseline "Platform/Frame/Baseline" spins for one frame of CPU time); "ns/cast" and "ns/overlap" are per
+// operation.
 
 #include "AllocationCount.h"
 #include "Figures.h"
@@ -113,6 +114,9 @@ void Step(benchmark::State& state) {
         kinematic.push_back(&o);
     }
     Engine::PhysicsWorld& world = level.Physics();
+    for (int warm = 0; warm < 100; ++warm)
+        world.Step(0.02f);
+    const auto before = AllocationCount();
     int steps = 0;
     float t = 0;
     for (auto _ : state) {
@@ -133,6 +137,7 @@ void Step(benchmark::State& state) {
         }
         world.Step(0.02f);
     }
+    SetCounter(state, "allocations", double(AllocationCount() - before), "per step");
 }
 
 BENCHMARK(FrameBaseline)->Name("Platform/Frame/Baseline")->Unit(benchmark::kMillisecond);

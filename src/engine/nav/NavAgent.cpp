@@ -104,7 +104,13 @@ void NavAgent::Changed() {
 }
 
 bool NavAgent::SetDestination(const glm::vec3& destination) {
-    if (!Finite(destination) || !IsOnNavMesh())
+    if (!Finite(destination)) {
+        Log::Warning(
+            "NavAgent on \"{}\": the destination ({}, {}, {}) is not finite; the path stays as it was",
+            Object().Name(), destination.x, destination.y, destination.z);
+        return false;
+    }
+    if (!IsOnNavMesh())
         return false;
     DetourWorld& world = *NavAgentAccess::World(*this);
     float nearest[3];
@@ -164,7 +170,12 @@ bool NavAgent::IsOnNavMesh() const {
 
 bool NavAgent::Warp(const glm::vec3& position) {
     DetourWorld* world = NavAgentAccess::World(*this);
-    if (!Finite(position) || !world || !world->crowd)
+    if (!Finite(position)) {
+        Log::Warning("NavAgent on \"{}\": cannot warp to ({}, {}, {}), which is not finite", Object().Name(),
+                     position.x, position.y, position.z);
+        return false;
+    }
+    if (!world || !world->crowd)
         return false;
     float nearest[3];
     if (!world->Nearest(&position.x, world->crowd->getQueryHalfExtents(), nearest))

@@ -134,6 +134,32 @@ TEST_F(NavFixture, ADisabledAgentStopsAndLeavesTheCrowd) {
     EXPECT_EQ(agent.RemainingDistance(), 0);
 }
 
+TEST_F(NavFixture, NonFiniteDestinationsAreRefusedWithAWarning) {
+    ASSERT_TRUE(Mesh().Bake({}));
+    NavAgent& agent = Agent({5, 0, 5});
+    LogCapture log;
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(agent.SetDestination({inf, 0, 0}));
+    EXPECT_FALSE(agent.Warp({0, std::numeric_limits<float>::quiet_NaN(), 0}));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "not finite"), 2);
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_TRUE(agent.IsOnNavMesh());
+}
+
+TEST_F(NavFixture, AnObjectMovedByOtherCodeTakesItsAgentAlong) {
+    ASSERT_TRUE(Mesh().Bake({}));
+    NavAgent& agent = Agent({-10, 0, 10});
+    Frames(1);
+    agent.Object().SetPosition({10, 0, -10});
+    Frames(1);
+    EXPECT_NEAR(glm::distance(agent.Object().Position(), glm::vec3(10, 0, -10)), 0,
+                0.2f); // on the mesh surface
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_TRUE(agent.SetDestination({12, 0, -10}));
+    Frames(120);
+    EXPECT_NEAR(agent.Object().Position().x, 12, 0.2f);
+}
+
 TEST_F(NavFixture, AgentsEnabledBeforeTheBakeJoinTheCrowdWhenItIsBaked) {
     NavAgent& agent = Agent({5, 0, 5});
     EXPECT_FALSE(agent.IsOnNavMesh());

@@ -36,6 +36,20 @@ TEST_F(TriggerTest, AColliderWalkingThroughIsReportedEnteringAndLeavingOnceToBot
                                                  "Exit area<-walker", "Exit area<-walker"}));
 }
 
+TEST_F(TriggerTest, ReportsArriveAfterTheStepAndBeforeTheFramesUpdate) {
+    struct Updates : Behaviour {
+        explicit Updates(std::vector<std::string>& j) : journal(j) {}
+        void Update() override { journal.push_back("Update"); }
+        std::vector<std::string>& journal;
+    };
+    Walker().AddBehaviour<Updates>(journal);
+    Frames(1, 0.02f);
+    journal.clear();
+    Walker().SetPosition({0, 0, 0});
+    Frames(1, 0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Enter area<-walker", "Enter area<-walker", "Update"}));
+}
+
 TEST_F(TriggerTest, StayingInsideReportsNothingMoreAndDisablingTheVisitorEndsItsStay) {
     WalkTo(0);
     Steps(20);

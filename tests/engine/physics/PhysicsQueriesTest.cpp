@@ -83,6 +83,17 @@ TEST_F(LineCastTest, DisabledCollidersAndInactiveObjectsAreNotHitUntilTheyComeBa
     EXPECT_EQ(hit.object->Name(), "near");
 }
 
+TEST_F(LineCastTest, ALayerChangeIsSeenByTheNextQueryWithoutAStep) {
+    SceneObject& near = *Scenes().Active().FindRoot("near");
+    RaycastHit hit;
+    near.SetLayer(9);
+    ASSERT_TRUE(World().LineCast({-1, 0, 0}, {10, 0, 0}, LayerBit(5) | LayerBit(6), hit));
+    EXPECT_EQ(hit.object->Name(), "far");
+    ASSERT_TRUE(World().LineCast({-1, 0, 0}, {10, 0, 0}, LayerBit(9), hit));
+    EXPECT_EQ(hit.object->Name(), "near");
+    EXPECT_EQ(hit.layer, 9);
+}
+
 TEST_F(LineCastTest, AMovedStaticColliderIsFoundWhereItIsAfterTheNextStep) {
     Scenes().Active().FindRoot("near")->SetPosition({2, 10, 0});
     Steps(1);
