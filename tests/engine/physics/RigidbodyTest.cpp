@@ -130,3 +130,29 @@ TEST(JointTest, AHingedBodyHangsFromItsAnchorAndAConeTwistChainHolds) {
 
 } // namespace
 } // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+TEST(PhysicsSceneTest, AnObjectKeptAcrossLoadsTakesItsCollidersToThePersistentWorld) {
+    PhysicsFixture f;
+    f.Scenes().Register("Next", [](Scene&) {});
+    Collider& kept = f.Box("kept", {0, 0, 0}, {1, 1, 1}, 3);
+    kept.Object().AddBehaviour<Rigidbody>().SetKinematic(true);
+    f.Box("left", {5, 0, 0}, {1, 1, 1}, 3);
+    f.Scenes().DontDestroyOnLoad(kept.Object());
+    ASSERT_TRUE(f.Scenes().LoadScene("Next"));
+    f.Steps(2);
+    PhysicsWorld& persistent = PhysicsWorld::Of(f.Scenes().Persistent());
+    RaycastHit hit;
+    ASSERT_TRUE(persistent.LineCast({-3, 0, 0}, {10, 0, 0}, allLayers, hit));
+    EXPECT_EQ(hit.object, &kept.Object());
+    EXPECT_EQ(persistent.ObjectCount(), 1);
+    EXPECT_EQ(f.World().ObjectCount(), 0); // the new scene's world
+    f.Scenes().Destroy(kept.Object());
+    f.Steps(1);
+    EXPECT_EQ(persistent.ObjectCount(), 0);
+}
+
+} // namespace
+} // namespace Engine::Testing
