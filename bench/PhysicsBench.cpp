@@ -68,7 +68,7 @@ void LineCasts(benchmark::State& state) {
         }
     benchmark::DoNotOptimize(hits);
     SetCounter(state, "ns/cast", (CpuSeconds() - started) * 1e9 / queries, "ns per line cast");
-    SetCounter(state, "allocations", double(AllocationCount() - before) / queries, "per query");
+    SetCounter(state, "allocations/query", double(AllocationCount() - before) / queries, "per query");
     SetCounter(state, "hits", double(hits) / queries, "per query");
 }
 
@@ -89,7 +89,7 @@ void Overlaps(benchmark::State& state) {
             found += world.OverlapSphere(c, 2, Engine::LayerBit(10) | Engine::LayerBit(11), buffer);
     benchmark::DoNotOptimize(found);
     SetCounter(state, "ns/overlap", (CpuSeconds() - started) * 1e9 / queries, "ns per overlap");
-    SetCounter(state, "allocations", double(AllocationCount() - before) / queries, "per query");
+    SetCounter(state, "allocations/query", double(AllocationCount() - before) / queries, "per query");
     SetCounter(state, "found", double(found) / queries, "per query");
 }
 
@@ -137,7 +137,7 @@ void Step(benchmark::State& state) {
         }
         world.Step(0.02f);
     }
-    SetCounter(state, "allocations", double(AllocationCount() - before), "per step");
+    SetCounter(state, "allocations/step", double(AllocationCount() - before), "per step");
 }
 
 BENCHMARK(FrameBaseline)->Name("Platform/Frame/Baseline")->Unit(benchmark::kMillisecond);
