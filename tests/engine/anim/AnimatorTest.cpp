@@ -249,6 +249,25 @@ TEST_F(AnimatorTest, AMountMirrorsItsRidersParameters) {
     EXPECT_TRUE(mount.GetBool(kIsWalk));
 }
 
+TEST_F(AnimatorTest, AHigherLayerOverridesOnlyItsOwnBonesByItsWeight) {
+    SceneObject& bard = fx.runtime.Scenes().CreateObject("Bard");
+    SceneObject& hips = fx.runtime.Scenes().CreateObject("Hips", &bard);
+    SceneObject& arm = fx.runtime.Scenes().CreateObject("Arm", &hips);
+    auto& layered = bard.AddBehaviour<Animator>(MakeController(kClips, R"({"layers": [
+        {"name": "Base", "default": "Idle", "states": {"Idle": {"clip": "Idle"}}},
+        {"name": "Arms", "weight": 0.5, "default": "Swing", "states": {"Swing": {"clip": "Attack"}}}]})"));
+    fx.Frames(15); // the base's idle lifts the hips; it has no curve for the arm
+    layered.Play("Swing", 1, 0.5f); // the arm at -90 on the arms layer
+    fx.Frames(1);
+    EXPECT_EQ(layered.CurrentState(1).name, "Swing");
+    EXPECT_EQ(layered.CurrentState(0).name, "Idle");
+    EXPECT_NEAR(glm::degrees(2 * std::asin(arm.LocalRotation().x)), -45, 1.5) << "half of the way to -90";
+    EXPECT_GT(hips.LocalPosition().y, 0.05f) << "the arms layer held the hips it has no curve for";
+    layered.SetLayerWeight(1, 0);
+    fx.Frames(1);
+    EXPECT_NEAR(glm::degrees(2 * std::asin(arm.LocalRotation().x)), 0, 0.01);
+}
+
 TEST_F(AnimatorTest, AnUnknownParameterIsReportedOnce) {
     LogCapture log;
     animator.SetBool(ParameterId("playMusic"), true);
