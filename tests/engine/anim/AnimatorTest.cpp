@@ -256,7 +256,7 @@ TEST_F(AnimatorTest, AHigherLayerOverridesOnlyItsOwnBonesByItsWeight) {
     auto& layered = bard.AddBehaviour<Animator>(MakeController(kClips, R"({"layers": [
         {"name": "Base", "default": "Idle", "states": {"Idle": {"clip": "Idle"}}},
         {"name": "Arms", "weight": 0.5, "default": "Swing", "states": {"Swing": {"clip": "Attack"}}}]})"));
-    fx.Frames(15); // the base's idle lifts the hips; it has no curve for the arm
+    fx.Frames(15);                  // the base's idle lifts the hips; it has no curve for the arm
     layered.Play("Swing", 1, 0.5f); // the arm at -90 on the arms layer
     fx.Frames(1);
     EXPECT_EQ(layered.CurrentState(1).name, "Swing");
@@ -266,6 +266,21 @@ TEST_F(AnimatorTest, AHigherLayerOverridesOnlyItsOwnBonesByItsWeight) {
     layered.SetLayerWeight(1, 0);
     fx.Frames(1);
     EXPECT_NEAR(glm::degrees(2 * std::asin(arm.LocalRotation().x)), 0, 0.01);
+}
+
+TEST_F(AnimatorTest, TheFramePosesAfterTheUpdateAndBeforeTheAfterUpdateCallbacks) {
+    struct Watcher : Behaviour {
+        explicit Watcher(SceneObject& arm) : arm(arm) {}
+        void Update() override { inUpdate = arm.LocalRotation(); }
+        void LateUpdate() override { inLateUpdate = arm.LocalRotation(); }
+        SceneObject& arm;
+        glm::quat inUpdate{1, 0, 0, 0}, inLateUpdate{1, 0, 0, 0};
+    };
+    auto& watcher = fx.character.AddBehaviour<Watcher>(fx.arm);
+    animator.SetBool(kIsWalk, true);
+    fx.Frames(1);
+    EXPECT_NEAR(watcher.inUpdate.w, 1, 1e-6) << "posed before the update";
+    EXPECT_NEAR(std::abs(glm::dot(watcher.inLateUpdate, FromEuler({30, 0, 0}))), 1, 1e-5);
 }
 
 TEST_F(AnimatorTest, AnUnknownParameterIsReportedOnce) {
