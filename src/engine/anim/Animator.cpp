@@ -50,7 +50,12 @@ void Animator::Awake() {
         return;
     }
     AnimationWorld* world = AnimationWorld::Of(GetRuntime());
-    auto controller = world != nullptr ? world->Library().FindController(_controllerName) : nullptr;
+    if (world == nullptr) {
+        Log::Error("Animator on \"{}\": no animation world is installed to find the controller \"{}\" in",
+                   Object().Name(), _controllerName);
+        return;
+    }
+    auto controller = world->Library().FindController(_controllerName);
     if (!controller) {
         Log::Error("Animator on \"{}\": there is no animator controller \"{}\"", Object().Name(),
                    _controllerName);

@@ -80,7 +80,8 @@ public:
     bool IsHuman() const { return _controller && _controller->humanoid; }
     /// The object of a humanoid bone below this one; nullptr for a generic controller or a missing bone.
     SceneObject* GetBoneTransform(HumanBone bone) const;
-    /// Finds the bones again and takes their present local transforms as the rest pose.
+    /// Finds the bones again and takes their present local transforms as the rest pose (call it
+    /// while they are at rest). Without it the bones are found on the first frame that has them.
     void Rebind();
 
     /// One frame of `deltaTime` seconds: advance, transitions, pose, events. Called by the animation world.

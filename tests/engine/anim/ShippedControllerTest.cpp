@@ -105,5 +105,16 @@ TEST_F(ShippedControllerTest, ARagDollCurlsUpAndStandsIntoTheIdle) {
     EXPECT_EQ(animator.CurrentState().name, "Idle");
 }
 
+TEST_F(ShippedControllerTest, AnAnimatorNamedInContentFindsItsControllerWhenItWakes) {
+    std::string error;
+    ASSERT_TRUE(world.LoadContent(SLINGSHOT_CONTENT_DIR, error)) << error;
+    EXPECT_EQ(root.AddBehaviour<Animator>(std::string("Archer")).Controller()->name, "Archer");
+    LogCapture log;
+    SceneObject& other = runtime.Scenes().CreateObject("Other");
+    EXPECT_EQ(other.AddBehaviour<Animator>(std::string("Archr")).Controller(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "there is no animator controller \"Archr\""), 1);
+    runtime.Frame(1.f / 60, 1.f / 60, false); // an animator without a controller does nothing
+}
+
 } // namespace
 } // namespace Engine
