@@ -18,6 +18,11 @@ struct AdsConfig {
         std::string sdkKey; ///< The advertising SDK key.
         Platform android;
         Platform ios;
+
+        /// The identifiers the game uses: those of `android` on every platform.
+        const Platform& GetCurrentPlatform() const { return android; }
+        const std::string& interstitialKey() const { return GetCurrentPlatform().interstitialKey; }
+        const std::string& rewardedKey() const { return GetCurrentPlatform().rewardedKey; }
     };
 
     AppLovin applovin;

@@ -1,0 +1,104 @@
+#include "game/services/NetServicesInit.h"
+
+#include "engine/Runtime.h"
+#include "engine/ads/AdsSdk.h"
+#include "engine/analytics/OutsideServices.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Client {
+namespace {
+
+Engine::OutsideServices& Services(Engine::Runtime& runtime) {
+    Engine::OutsideServices* services = Engine::OutsideServices::Find(runtime);
+    if (!services)
+        throw std::runtime_error("no outside services are installed");
+    return *services;
+}
+
+} // namespace
+
+void NetServicesInit::Start() {
+    Engine::AdsSdk* sdk = Engine::AdsSdk::Find(GetRuntime());
+    if (!sdk)
+        return;
+    _initializedSubscription = sdk->sdkInitialized.Subscribe(
+        [this](const Engine::SdkConfiguration& configuration) { OnSdkInitializedEvent(configuration); });
+}
+
+void NetServicesInit::OnDestroy() {
+    _initializedSubscription.Reset();
+}
+
+void NetServicesInit::OnSdkInitializedEvent(const Engine::SdkConfiguration&) {
+    try {
+        FbInit();
+        AppMetricaInit();
+        GameAnalyticsInit();
+        AppsFlyerInit(std::nullopt);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("NetServicesInit.OnSdkInitializedEventException") + e.what());
+    }
+    Engine::Log::Info("NetServicesInit.OnInitializedEvent");
+}
+
+void NetServicesInit::FbInit() {
+    Engine::Runtime& runtime = GetRuntime();
+    Services(runtime).social.Init(runtime.GetTime().realtimeSinceStartup);
+}
+
+void NetServicesInit::InstantiateKept(const Engine::Template* prefab, const char* field) {
+    if (!prefab)
+        throw std::runtime_error(std::string("NetServicesInit.") + field + " is not set");
+    Engine::SceneManager& scenes = GetRuntime().Scenes();
+    scenes.DontDestroyOnLoad(scenes.Instantiate(*prefab));
+}
+
+void NetServicesInit::AppMetricaInit() {
+    InstantiateKept(appMetricaPrefab, "appMetricaPrefab");
+}
+
+void NetServicesInit::GameAnalyticsInit() {
+    InstantiateKept(gameAnalyticsPrefab, "gameAnalyticsPrefab");
+    Services(GetRuntime()).gameAnalytics.Initialize();
+}
+
+void NetServicesInit::AppsFlyerInit(std::optional<bool> appTrackingStatus) {
+    StartRoutine(AppsFlyerInitProcess(appTrackingStatus));
+}
+
+Engine::Routine NetServicesInit::AppsFlyerInitProcess(std::optional<bool> appTrackingStatus) {
+    co_await Engine::WaitForSecondsRealtime(1.5f);
+    InstantiateKept(appsFlyerPrefab, "appsFlyerPrefab");
+    co_await Engine::WaitForSecondsRealtime(1.f);
+    if (appTrackingStatus)
+        Services(GetRuntime()).attribution.Stop(*appTrackingStatus);
+}
+
+void NetServicesInit::SetAppTrackingStatus(bool appTrackingStatus) {
+    StartRoutine(SetAppTrackingStatusProcess(appTrackingStatus));
+}
+
+Engine::Routine NetServicesInit::SetAppTrackingStatusProcess(bool appTrackingStatus) {
+    co_await Engine::WaitForSecondsRealtime(1.f);
+    StartRoutine(FacebookSetTracking(appTrackingStatus));
+    Engine::OutsideServices& services = Services(GetRuntime());
+    services.reporter.SetLocationTracking(appTrackingStatus);
+    services.gameAnalytics.SetEnabledEventSubmission(appTrackingStatus);
+}
+
+Engine::Routine NetServicesInit::FacebookSetTracking(bool v) {
+    while (true) {
+        Engine::OutsideServices& services = Services(GetRuntime());
+        if (services.social.IsInitialized()) {
+            services.social.SetAdvertiserTrackingEnabled(v);
+            co_return;
+        }
+        co_await Engine::NextFrame();
+    }
+}
+
+} // namespace Client
