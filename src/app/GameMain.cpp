@@ -1,6 +1,7 @@
 #include "app/GameMain.h"
 
 #include "app/Automation.h"
+#include "app/OutsideServicesSetup.h"
 #include "engine/Runtime.h"
 #include "engine/anim/AnimationDemo.h"
 #include "engine/anim/AnimationWorld.h"
@@ -33,6 +34,7 @@ struct GameOptions {
     Engine::DisplayOptions display;
     std::string screenshot;
     AutomationOptions automation;
+    std::string adsFile;
 };
 
 Engine::CommandLine DeclareOptions(GameOptions& o) {
@@ -51,6 +53,8 @@ Engine::CommandLine DeclareOptions(GameOptions& o) {
     cl.Number("--screenshot-at", o.display.screenshotAt, 0.0, 1e7,
               "engine clock seconds of the screenshot (default 0)");
     o.automation.Declare(cl);
+    cl.Text("--ads", o.adsFile, "FILE",
+            "advertising test settings (default: ads.json of the content folder)");
     return cl;
 }
 
@@ -73,6 +77,10 @@ int RunGame(int argc, char** argv) {
         !Engine::Log::OpenFile(runtime.GetPaths().LogFile(), error)) {
         std::fprintf(stderr, "slingshot: %s\n", error.c_str());
         return 1;
+    }
+    if (int status = InstallOutsideServices(runtime, options.adsFile, options.headless, error)) {
+        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+        return status;
     }
 
     options.display.headless = options.headless;
