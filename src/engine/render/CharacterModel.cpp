@@ -35,14 +35,16 @@ constexpr BoneRest kHumanoid[] = {
     {HumanBone::RightFoot, HumanBone::RightLowerLeg, {0, -0.33f, 0}},
 };
 
-const MeshData& UnitShape(ModelPart::Shape shape) {
+// Small parts (hands, eyes, pads) show no more than an icosahedron's facets.
+const MeshData& UnitShape(ModelPart::Shape shape, float size) {
     static const MeshData kBox = Shapes::Box({1, 1, 1});
     static const MeshData kSphere = Shapes::Sphere(0.5f, 1);
+    static const MeshData kSmallSphere = Shapes::Sphere(0.5f, 0);
     static const MeshData kCylinder = Shapes::Cylinder(0.5f, 1, 8);
     static const MeshData kCone = Shapes::Cone(0.5f, 1, 8);
     switch (shape) {
     case ModelPart::Shape::Sphere:
-        return kSphere;
+        return size < 0.25f ? kSmallSphere : kSphere;
     case ModelPart::Shape::Cylinder:
         return kCylinder;
     case ModelPart::Shape::Cone:
@@ -75,10 +77,11 @@ void AddPart(CharacterModel& model, const std::vector<glm::mat4>& rest, const Mo
     if (part.shape == ModelPart::Shape::Capsule) {
         // Scaling a capsule would squash its caps: build it to size, stretch only its depth.
         const float radius = size.x * 0.5f;
-        const MeshData capsule = Shapes::Capsule(radius, glm::max(size.y, size.x), 8);
+        const MeshData capsule = Shapes::Capsule(radius, glm::max(size.y, size.x), 6);
         model.mesh.Append(capsule, place * glm::scale(glm::mat4(1), {1, 1, size.z / size.x}));
     } else {
-        model.mesh.Append(UnitShape(part.shape), place * glm::scale(glm::mat4(1), size));
+        const float largest = glm::max(size.x, glm::max(size.y, size.z));
+        model.mesh.Append(UnitShape(part.shape, largest), place * glm::scale(glm::mat4(1), size));
     }
     model.mesh.Paint(part.color, first);
     model.mesh.BindToBone(bone, first);
@@ -139,6 +142,12 @@ CharacterModel CharacterModel::Build(const CharacterVariant& variant) {
     for (const glm::mat4& matrix : rest) {
         model.inverseRest.push_back(glm::inverse(matrix));
     }
+    // Characters carry no texture: without uvs neighbouring faces share their corners, which
+    // cuts the vertices to skin several times over.
+    for (MeshVertex& vertex : model.mesh.vertices) {
+        vertex.uv = {0, 0};
+    }
+    model.mesh.Weld();
     return model;
 }
 

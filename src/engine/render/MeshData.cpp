@@ -1,7 +1,9 @@
 #include "engine/render/MeshData.h"
 
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -45,6 +47,54 @@ void MeshData::BindToBone(int bone, std::size_t firstVertex) {
     for (std::size_t i = firstVertex; i < vertices.size(); ++i) {
         vertices[i].bone = static_cast<float>(bone);
     }
+}
+
+} // namespace Engine
+
+namespace Engine {
+
+void MeshData::Weld() {
+    struct Key {
+        glm::vec3 position;
+        glm::u8vec4 color;
+        glm::vec2 uv;
+        float bone;
+        bool operator==(const Key& o) const {
+            return position == o.position && color == o.color && uv == o.uv && bone == o.bone;
+        }
+    };
+    struct Hash {
+        std::size_t operator()(const Key& k) const {
+            std::size_t h = 1469598103934665603ull;
+            auto mix = [&h](float f) {
+                std::uint32_t bits;
+                std::memcpy(&bits, &f, sizeof bits);
+                h = (h ^ bits) * 1099511628211ull;
+            };
+            mix(k.position.x);
+            mix(k.position.y);
+            mix(k.position.z);
+            mix(k.bone);
+            h ^= static_cast<std::size_t>(k.color.r) << 1 | static_cast<std::size_t>(k.color.g) << 9;
+            return h;
+        }
+    };
+    std::unordered_map<Key, std::uint32_t, Hash> seen;
+    std::vector<MeshVertex> welded;
+    std::vector<std::uint32_t> remap(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const MeshVertex& v = vertices[i];
+        const auto [it, added] = seen.try_emplace(Key{v.position, v.color, v.uv, v.bone},
+                                                  static_cast<std::uint32_t>(welded.size()));
+        if (added) {
+            welded.push_back(v);
+        }
+        remap[i] = it->second;
+    }
+    for (std::uint32_t& index : indices) {
+        index = remap[index];
+    }
+    vertices = std::move(welded);
 }
 
 } // namespace Engine

@@ -38,6 +38,10 @@ struct MeshData {
     /// Binds every vertex from index `firstVertex` on to `bone`.
     void BindToBone(int bone, std::size_t firstVertex = 0);
 
+    /// Merges vertices equal in everything but their normal, so that neighbouring faces share
+    /// them (the renderer shades faces flat from their own slope, so normals may differ).
+    void Weld();
+
     std::size_t TriangleCount() const { return indices.size() / 3; }
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace Engine {
 
@@ -59,6 +60,10 @@ void MeshRenderer::SetMaterial(MaterialHandle material) {
     }
 }
 
+glm::mat4 MeshRenderer::MeshToWorld() const {
+    return Object().LocalToWorld() * glm::translate(glm::mat4(1), center) * glm::scale(glm::mat4(1), size);
+}
+
 void MeshRenderer::Gather(RenderGather& gather) {
     if (!_mesh) {
         _mesh = gather.World().FindMesh(_meshName);
@@ -66,7 +71,7 @@ void MeshRenderer::Gather(RenderGather& gather) {
             return;
         }
     }
-    const glm::mat4 model = Object().LocalToWorld();
+    const glm::mat4 model = MeshToWorld();
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
     if (gather.Visible(glm::vec3(model[3]), _radius * scale)) {

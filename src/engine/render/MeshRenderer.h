@@ -3,6 +3,8 @@
 #include "engine/render/RenderBehaviour.h"
 #include "engine/render/RenderHandles.h"
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <string>
 
 namespace Engine {
@@ -13,6 +15,13 @@ namespace Engine {
 class MeshRenderer : public RenderBehaviour {
 public:
     MeshRenderer(std::string mesh, std::string material, bool isStatic = false);
+
+    glm::vec3 size{
+        1}; ///< Scale of the mesh within the object (a unit box of size 2 is 2 m wide). [Limit: > 0]
+    glm::vec3 center{0}; ///< Offset of the mesh from the object's origin, in the object's space.
+
+    /// The mesh's placement in the world: the object's, then center and size.
+    glm::mat4 MeshToWorld() const;
 
     void Awake() override;
     void OnEnable() override;

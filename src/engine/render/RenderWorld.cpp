@@ -186,7 +186,7 @@ void RenderWorld::RebuildStatic() {
     std::map<std::uint32_t, MeshData> merged;
     for (MeshRenderer* renderer : _static) {
         if (const MeshData* data = FindMeshData(renderer->MeshName())) {
-            merged[renderer->Material().id].Append(*data, renderer->Object().LocalToWorld());
+            merged[renderer->Material().id].Append(*data, renderer->MeshToWorld());
         }
     }
     for (auto& [material, data] : merged) {

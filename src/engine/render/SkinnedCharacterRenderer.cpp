@@ -1,5 +1,6 @@
 #include "engine/render/SkinnedCharacterRenderer.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/RenderGather.h"
 #include "engine/render/RenderWorld.h"
@@ -16,6 +17,13 @@ void SkinnedCharacterRenderer::Awake() {
     RenderWorld* world = World();
     if (world == nullptr || (_mesh = world->FindCharacter(_variant)) == nullptr) {
         return;
+    }
+    if (!materialName.empty()) {
+        _material = world->Materials().Find(materialName);
+        if (!_material) {
+            Log::Error("Character renderer on \"{}\": unknown material \"{}\"", Object().Name(),
+                       materialName);
+        }
     }
     const Skeleton& skeleton = _mesh->model.skeleton;
     _bones.clear();

@@ -31,7 +31,8 @@ public:
     SceneObject* Bone(HumanBone bone) const;
     std::size_t BoneCount() const { return _bones.size(); }
 
-    bool castShadow = true; ///< Draws the soft shadow under the character.
+    bool castShadow = true;   ///< Draws the soft shadow under the character.
+    std::string materialName; ///< Material looked up on waking when set (content gives names).
 
 private:
     std::string _variant;

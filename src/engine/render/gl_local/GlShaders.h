@@ -16,7 +16,6 @@ uniform mat4 uModel;
 #ifdef SKINNED
 uniform mat4 uBones[32];
 #endif
-out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vWorld;
@@ -28,7 +27,6 @@ void main() {
 #endif
     vec4 world = m * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(m) * aNormal;
     vColor = aColor;
     vUv = aUv;
     gl_Position = uViewProj * world;
@@ -36,7 +34,6 @@ void main() {
 )";
 
 inline constexpr const char* kLitFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
@@ -55,11 +52,14 @@ uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
     vec3 albedo = vColor.rgb * mix(vec3(1.0), uColor.rgb, vColor.a) * texture(uTexture, vUv * uTiling).rgb;
-    vec3 n = normalize(vNormal);
+    // Flat shading from the face's own slope: meshes share corners between faces, and the
+    // low-poly look needs one normal per face. Turned toward the eye, as only front faces are drawn.
+    vec3 toEye = normalize(uEye - vWorld);
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    n = dot(n, toEye) < 0.0 ? -n : n;
     float direct = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     // A soft rim from behind keeps silhouettes readable against the ground.
-    vec3 toEye = normalize(uEye - vWorld);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
     vec3 lit = albedo * (ambient + uLightColor * direct) + vec3(rim);
     lit = mix(lit, albedo, uUnlit);
