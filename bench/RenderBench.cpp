@@ -57,25 +57,15 @@ void RenderDemoFrames(benchmark::State& state, int characters) {
     runtime.Shutdown();
 }
 
-BENCHMARK_CAPTURE(RenderDemoFrames, Baseline, 0)
-    ->Name("Render/Baseline")
-    ->UseRealTime()
-    ->MinTime(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RenderDemoFrames, Baseline, 0)->Name("Render/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RenderDemoFrames, Characters20, 20)
     ->Name("Render/Characters20")
-    ->UseRealTime()
-    ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RenderDemoFrames, Characters100, 100)
     ->Name("Render/Characters100")
-    ->UseRealTime()
-    ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RenderDemoFrames, Characters300, 300)
     ->Name("Render/Characters300")
-    ->UseRealTime()
-    ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

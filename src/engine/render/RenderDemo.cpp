@@ -124,12 +124,13 @@ void Slingshot(Scene& scene) {
          {1, 0, 0, 0}, false);
 }
 
-glm::vec3 Ballistic(float t, glm::vec3 velocity = kThrow) {
-    return kPouch + velocity * t + kGravity * (t * t * 0.5f);
+glm::vec3 Ballistic(float t, glm::vec3 velocity = kThrow, glm::vec3 from = kPouch) {
+    return from + velocity * t + kGravity * (t * t * 0.5f);
 }
 
-// The stone in flight was shot a moment ago, aimed a little to the right of the preview.
-const glm::vec3 kEarlierThrow{2.6f, 6.6f, 13.0f};
+// The stone in flight crosses the field from the left, so its trail is seen from the side.
+const glm::vec3 kCrossFrom{-7.0f, 3.5f, 0.5f};
+const glm::vec3 kCrossThrow{8.0f, 6.0f, 2.0f};
 
 /// Flies its object along the preview's arc again and again, clearing its trail at each launch.
 class DemoFlight : public Behaviour {
@@ -142,7 +143,7 @@ public:
             }
         }
         _last = t;
-        Object().SetPosition(Ballistic(0.25f + static_cast<float>(t), kEarlierThrow));
+        Object().SetPosition(Ballistic(static_cast<float>(t), kCrossThrow, kCrossFrom));
         Object().SetLocalRotation(
             glm::angleAxis(static_cast<float>(t) * 9, glm::normalize(glm::vec3(1, 0.3f, 0.2f))));
     }
@@ -171,11 +172,11 @@ private:
 };
 
 void Projectile(Scene& scene) {
-    SceneObject& stone = Prop(scene, "Stone", "sphere", "stone", Ballistic(0.9f, kEarlierThrow),
+    SceneObject& stone = Prop(scene, "Stone", "sphere", "stone", Ballistic(0.7f, kCrossThrow, kCrossFrom),
                               glm::vec3(0.34f), {1, 0, 0, 0}, false);
     auto& trail = stone.AddBehaviour<TrailRenderer>();
-    trail.trail.time = 0.45f;
-    trail.trail.startWidth = 0.32f;
+    trail.trail.time = 0.5f;
+    trail.trail.startWidth = 0.5f;
     trail.trail.startColor = {1, 1, 1, 0.85f};
     trail.trail.endColor = {1, 0.95f, 0.8f, 0};
     stone.AddBehaviour<BlobShadow>().radius = 0.35f;
@@ -285,11 +286,11 @@ void Build(Scene& scene, const RenderDemoOptions& options) {
         anchor->SetLocalPosition({1.0f, 0, 17});
     }
     if (options.effects) {
-        Effect(scene, "stone_burst", {-0.46f, 0.4f, 16.2f}, 1.45f, 0.5f);
-        Effect(scene, "arrow_hit", {-5.2f, 1.2f, 17.2f}, 0.9f, 0.4f);
-        Effect(scene, "blow", {4.2f, 1.2f, 16.5f}, 0.8f, 0.6f);
-        Effect(scene, "projectile_created", kPouch + glm::vec3(0, 0.1f, 0), 1.45f, 1.3f);
-        Effect(scene, "win_celebration", {-6, 0.5f, 30}, 3.0f, 2.2f);
+        Effect(scene, "stone_burst", {-0.46f, 0.4f, 16.2f}, 1.45f, 0.5f); // bursts at 0.95 s, 2.4 s, ...
+        Effect(scene, "arrow_hit", {-5.2f, 1.2f, 17.2f}, 0.9f, 0.3f);
+        Effect(scene, "blow", {4.2f, 1.2f, 16.5f}, 0.8f, 0.8f);
+        Effect(scene, "projectile_created", kPouch + glm::vec3(0, 0.1f, 0), 1.45f, 0.6f);
+        Effect(scene, "win_celebration", {-6, 0.5f, 30}, 3.0f, 1.8f);
         SceneObject& buff = scene.CreateObject("buff");
         buff.SetLocalPosition({-1.0f, 2.5f, 4.0f});
         buff.AddBehaviour<ParticleSystem>("buff", true);

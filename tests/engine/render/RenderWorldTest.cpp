@@ -159,6 +159,8 @@ TEST_F(RenderWorldTest, TrailFollowsItsObjectAndClearsOnReuse) {
         Frames(1);
     }
     EXPECT_GE(trail.trail.PointCount(), 5);
+    world->BuildFrame(runtime.GetTime().time);
+    EXPECT_EQ(world->Frame().effects.QuadCount(), static_cast<std::size_t>(trail.trail.PointCount() - 1));
     trail.Clear();
     stone.SetLocalPosition({30, 1, 5});
     Frames(1);

@@ -45,15 +45,18 @@ struct LitUniforms {
     }
 };
 
-GLuint UploadTexture(const Image& image, bool repeat) {
+// Atlases are not mipmapped: their small levels would blend neighbouring cells into each other.
+GLuint UploadTexture(const Image& image, bool repeat, bool mipmaps = true) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -133,8 +136,9 @@ bool GlRenderer::Init(const Font& font, std::string& error) {
     _skyHorizon = _sky.Uniform("uHorizon");
 
     _white = UploadTexture(Image::Filled(2, 2, {255, 255, 255, 255}), true);
-    _atlas = UploadTexture(MakeEffectsAtlas(), false);
-    _font = UploadTexture(font.Loaded() ? font.Atlas() : Image::Filled(2, 2, {0, 255, 255, 255}), false);
+    _atlas = UploadTexture(MakeEffectsAtlas(), false, false);
+    _font =
+        UploadTexture(font.Loaded() ? font.Atlas() : Image::Filled(2, 2, {0, 255, 255, 255}), false, false);
 
     glGenVertexArrays(1, &_emptyVao);
     glGenVertexArrays(1, &_quadVao);
@@ -221,7 +225,9 @@ void GlRenderer::BindMaterial(const LitUniforms& u, MaterialHandle handle) {
 }
 
 void GlRenderer::DrawSky(const Lighting& lighting) {
-    glDisable(GL_DEPTH_TEST);
+    // After the opaque meshes, at the far plane: only the pixels nothing covers are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     _sky.Use();
     glUniform3fv(_skyTop, 1, glm::value_ptr(lighting.skyTop));
@@ -349,8 +355,8 @@ void GlRenderer::Render(const RenderFrame& frame) {
     glDepthMask(GL_TRUE);
     glClearColor(frame.lighting.skyHorizon.r, frame.lighting.skyHorizon.g, frame.lighting.skyHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(frame.lighting);
     DrawMeshes(frame);
+    DrawSky(frame.lighting);
 
     const glm::mat4 viewProj = frame.camera.ViewProjection();
     glEnable(GL_BLEND);

@@ -1,0 +1,65 @@
+#include "engine/render/RenderSections.h"
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SceneCamera.h"
+#include "engine/render/SkinnedCharacterRenderer.h"
+#include "engine/scene/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+struct RenderSectionsTest : Testing::RuntimeFixture, ::testing::Test {
+    RenderSectionsTest() {
+        RenderWorld& world = RenderWorld::Install(runtime, CreateNullRenderer());
+        std::string problem;
+        EXPECT_TRUE(world.LoadContent(SLINGSHOT_CONTENT_DIR, problem)) << problem;
+        RegisterRenderSections(library.Registry());
+    }
+    ContentLibrary library;
+    ContentError error;
+};
+
+TEST_F(RenderSectionsTest, SceneObjectsGetTheirRenderers) {
+    constexpr const char* scene = R"({"objects": [
+        {"name": "Camera", "position": [0, 2, -8], "behaviours": [{"type": "SceneCamera", "isMain": true, "fieldOfView": 50}]},
+        {"name": "Ground", "renderer": {"shape": "box", "material": "ground", "size": [40, 1, 40], "center": [0, -0.5, 0], "static": true}},
+        {"name": "Soldier", "position": [0, 0, 4], "renderer": {"shape": "humanoid", "variant": "archer", "material": "team_enemy"}},
+        {"name": "Burst", "behaviours": [{"type": "ParticleSystem", "effect": "stone_burst", "playOnAwake": true}]}
+    ]})";
+    ASSERT_TRUE(library.AddScene("Field", scene, error)) << error.Text();
+    library.RegisterScenes(Scenes());
+    ASSERT_TRUE(Scenes().LoadScene("Field"));
+    Frames(1);
+    Scene& active = Scenes().Active();
+    const auto* ground = active.FindRoot("Ground")->GetBehaviour<MeshRenderer>();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_TRUE(ground->IsStatic());
+    EXPECT_EQ(ground->size, glm::vec3(40, 1, 40));
+    const auto* body = active.FindRoot("Soldier")->GetBehaviour<SkinnedCharacterRenderer>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->Variant(), "archer");
+    EXPECT_EQ(body->Material(), RenderWorld::Of(runtime)->Materials().Find("team_enemy"));
+    EXPECT_NE(body->Bone("Hips"), nullptr);
+    EXPECT_TRUE(active.FindRoot("Burst")->GetBehaviour<ParticleSystem>()->IsAlive());
+    EXPECT_EQ(active.FindRoot("Camera")->GetBehaviour<SceneCamera>()->fieldOfView, 50);
+
+    RenderWorld::Of(runtime)->BuildFrame(0);
+    EXPECT_EQ(RenderWorld::Of(runtime)->Frame().meshes.size(), 2u); // the static ground and the archer
+}
+
+TEST_F(RenderSectionsTest, MalformedRendererNamesTheFileAndField) {
+    EXPECT_FALSE(library.AddScene(
+        "Bad", R"({"objects": [{"name": "A", "renderer": {"shape": "box", "colour": "red"}}]})", error));
+    EXPECT_NE(error.Text().find("colour"), std::string::npos) << error.Text();
+    EXPECT_FALSE(library.AddScene(
+        "Bad2", R"({"objects": [{"name": "A", "renderer": {"shape": "box", "size": [1, 0, 1]}}]})", error));
+    EXPECT_NE(error.Text().find("size"), std::string::npos) << error.Text();
+}
+
+} // namespace
+} // namespace Engine
