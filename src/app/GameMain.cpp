@@ -3,6 +3,8 @@
 #include "app/Automation.h"
 #include "app/OutsideServicesSetup.h"
 #include "engine/Runtime.h"
+#include "engine/ads/AdsDemo.h"
+#include "engine/ads/AdsOverlay.h"
 #include "engine/anim/AnimationDemo.h"
 #include "engine/anim/AnimationWorld.h"
 #include "engine/core/CommandLine.h"
@@ -97,12 +99,17 @@ int RunGame(int argc, char** argv) {
         return 1;
     }
     Engine::RegisterRenderDemo(runtime.Scenes());
+    Engine::RegisterAdsDemo(runtime.Scenes());
     Engine::RegisterAnimationDemo(runtime.Scenes());
     Engine::RegisterWidgetTest(runtime.Scenes());
     Engine::UiDisplay ui;
     if (!ui.Open(runtime, display, error)) {
         std::fprintf(stderr, "slingshot: %s\n", error.c_str());
         Engine::Log::Error("Cannot start the interface: {}", error);
+        return 1;
+    }
+    if (!Engine::AdsOverlay::Install(runtime, error)) {
+        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
         return 1;
     }
     Automation automation;

@@ -1,0 +1,93 @@
+#include "engine/ads/AdsOverlay.h"
+
+#include "engine/Runtime.h"
+#include "engine/ads/AdsSdk.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiElement.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiLayoutLoader.h"
+#include "engine/ui/UiWorld.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+namespace Engine {
+
+bool AdsOverlay::Install(Runtime& runtime, std::string& error) {
+    UiWorld* world = UiWorld::Of(runtime);
+    if (!world || !AdsSdk::Find(runtime))
+        return true;
+    std::filesystem::path file = runtime.GetPaths().ContentDir() / "ui" / "AdsOverlay.json";
+    UiCanvas* canvas = UiLayoutLoader::Load(file, runtime.Scenes().Persistent(), *world, error);
+    if (!canvas)
+        return false;
+    canvas->Object().AddBehaviour<AdsOverlay>(*canvas);
+    return true;
+}
+
+void AdsOverlay::Start() {
+    _fullScreen = _canvas.Find("ads.fullscreen");
+    _close = _canvas.Find("ads.close");
+    _banner = _canvas.Find("ads.banner");
+    if (!_fullScreen || !_close || !_banner) {
+        Log::Error("AdsOverlay: the layout lacks ads.fullscreen, ads.close or ads.banner");
+        return;
+    }
+    _fullScreen->OnPointerClick([this] {
+        if (AdsSdk* sdk = AdsSdk::Find(GetRuntime()))
+            sdk->ClickShownAd();
+    });
+    _close->OnPointerClick([this] {
+        if (AdsSdk* sdk = AdsSdk::Find(GetRuntime()))
+            sdk->CloseShownAd();
+    });
+}
+
+void AdsOverlay::SetActive(UiElement* element, bool active) const {
+    if (element && element->Object().ActiveSelf() != active)
+        element->Object().SetActive(active);
+}
+
+void AdsOverlay::SetText(const char* name, const std::string& text) const {
+    if (UiElement* element = _canvas.Find(name))
+        if (UiLabel* label = element->Object().GetBehaviour<UiLabel>(); label && label->text != text)
+            label->SetText(text);
+}
+
+void AdsOverlay::Update() {
+    AdsSdk* sdk = AdsSdk::Find(GetRuntime());
+    if (!sdk || !_fullScreen)
+        return;
+    ShowFullScreen(*sdk);
+    ShowBanner(*sdk);
+}
+
+void AdsOverlay::ShowFullScreen(AdsSdk& sdk) {
+    const ShownAd* shown = sdk.Shown();
+    SetActive(_fullScreen, shown != nullptr);
+    if (!shown)
+        return;
+    bool rewarded = shown->format == AdFormat::Rewarded;
+    SetText("ads.title", rewarded ? "Test rewarded video" : "Test interstitial");
+    SetText("ads.network", fmt::format("{} - {}", shown->ad.networkName, shown->ad.adUnitIdentifier));
+    SetText("ads.reward", shown->RewardLine());
+    int secondsLeft = static_cast<int>(std::ceil(shown->SecondsLeft(sdk.Now())));
+    SetText("ads.countdown",
+            shown->countdownOver ? "Tap X to close" : fmt::format("Closes in {}", secondsLeft));
+    SetActive(_close, shown->countdownOver);
+}
+
+void AdsOverlay::ShowBanner(AdsSdk& sdk) {
+    const BannerState* banner = sdk.BannerOnScreen();
+    SetActive(_banner, banner != nullptr && !sdk.Shown());
+    if (!banner)
+        return;
+    if (UiImage* image = _banner->Object().GetBehaviour<UiImage>())
+        image->color = banner->backgroundColor;
+    SetText("ads.bannerLabel", "Test banner - " + banner->adUnitId);
+}
+
+} // namespace Engine
