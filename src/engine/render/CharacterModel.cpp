@@ -35,20 +35,23 @@ constexpr BoneRest kHumanoid[] = {
     {HumanBone::RightFoot, HumanBone::RightLowerLeg, {0, -0.33f, 0}},
 };
 
-// Small parts (hands, eyes, pads) show no more than an icosahedron's facets.
-const MeshData& UnitShape(ModelPart::Shape shape, float size) {
+// Small parts (hands, eyes, pads), and every part far away, show no more than an icosahedron's facets.
+const MeshData& UnitShape(ModelPart::Shape shape, float size, CharacterModel::Detail detail) {
+    const bool far = detail == CharacterModel::Detail::Far;
     static const MeshData kBox = Shapes::Box({1, 1, 1});
     static const MeshData kSphere = Shapes::Sphere(0.5f, 1);
     static const MeshData kSmallSphere = Shapes::Sphere(0.5f, 0);
     static const MeshData kCylinder = Shapes::Cylinder(0.5f, 1, 8);
+    static const MeshData kFarCylinder = Shapes::Cylinder(0.5f, 1, 5);
     static const MeshData kCone = Shapes::Cone(0.5f, 1, 8);
+    static const MeshData kFarCone = Shapes::Cone(0.5f, 1, 5);
     switch (shape) {
     case ModelPart::Shape::Sphere:
-        return size < 0.25f ? kSmallSphere : kSphere;
+        return size < 0.25f || far ? kSmallSphere : kSphere;
     case ModelPart::Shape::Cylinder:
-        return kCylinder;
+        return far ? kFarCylinder : kCylinder;
     case ModelPart::Shape::Cone:
-        return kCone;
+        return far ? kFarCone : kCone;
     default:
         return kBox;
     }
@@ -64,7 +67,8 @@ std::string MirroredBone(const std::string& bone) {
     return bone;
 }
 
-void AddPart(CharacterModel& model, const std::vector<glm::mat4>& rest, const ModelPart& part, float scale) {
+void AddPart(CharacterModel& model, const std::vector<glm::mat4>& rest, const ModelPart& part, float scale,
+             CharacterModel::Detail detail) {
     const int bone = model.skeleton.Find(part.bone);
     if (bone < 0) {
         return; // the loader has checked every bone name; a mount part without its mount has none
@@ -77,11 +81,12 @@ void AddPart(CharacterModel& model, const std::vector<glm::mat4>& rest, const Mo
     if (part.shape == ModelPart::Shape::Capsule) {
         // Scaling a capsule would squash its caps: build it to size, stretch only its depth.
         const float radius = size.x * 0.5f;
-        const MeshData capsule = Shapes::Capsule(radius, glm::max(size.y, size.x), 6);
+        const bool far = detail == CharacterModel::Detail::Far;
+        const MeshData capsule = Shapes::Capsule(radius, glm::max(size.y, size.x), far ? 4 : 6, far ? 1 : 2);
         model.mesh.Append(capsule, place * glm::scale(glm::mat4(1), {1, 1, size.z / size.x}));
     } else {
         const float largest = glm::max(size.x, glm::max(size.y, size.z));
-        model.mesh.Append(UnitShape(part.shape, largest), place * glm::scale(glm::mat4(1), size));
+        model.mesh.Append(UnitShape(part.shape, largest, detail), place * glm::scale(glm::mat4(1), size));
     }
     model.mesh.Paint(part.color, first);
     model.mesh.BindToBone(bone, first);
@@ -99,7 +104,7 @@ Skeleton CharacterModel::HumanoidSkeleton(float scale) {
     return skeleton;
 }
 
-CharacterModel CharacterModel::Build(const CharacterVariant& variant) {
+CharacterModel CharacterModel::Build(const CharacterVariant& variant, Detail detail) {
     CharacterModel model;
     const float scale = variant.scale;
     model.skeleton = HumanoidSkeleton(scale);
@@ -121,14 +126,14 @@ CharacterModel CharacterModel::Build(const CharacterVariant& variant) {
     }
     const std::vector<glm::mat4> rest = model.skeleton.RestModelMatrices();
     auto add = [&](const ModelPart& part) {
-        AddPart(model, rest, part, scale);
+        AddPart(model, rest, part, scale, detail);
         if (part.mirror) {
             ModelPart mirrored = part;
             mirrored.bone = MirroredBone(part.bone);
             mirrored.offset.x = -part.offset.x;
             mirrored.rotation.y = -part.rotation.y;
             mirrored.rotation.z = -part.rotation.z;
-            AddPart(model, rest, mirrored, scale);
+            AddPart(model, rest, mirrored, scale, detail);
         }
     };
     for (const ModelPart& part : variant.parts) {

@@ -74,6 +74,7 @@ void RenderWorld::ReleaseRenderer() {
     }
     for (auto& [name, character] : _characterMeshes) {
         character.mesh = {};
+        character.farHandle = {};
     }
     _staticBatches.clear();
     _renderer.reset();
@@ -122,10 +123,15 @@ const CharacterMesh* RenderWorld::FindCharacter(const std::string& name) {
             }
             return nullptr;
         }
-        it = _characterMeshes.emplace(name, CharacterMesh{CharacterModel::Build(*variant), {}}).first;
+        CharacterMesh built{CharacterModel::Build(*variant),
+                            CharacterModel::Build(*variant, CharacterModel::Detail::Far).mesh,
+                            {},
+                            {}};
+        it = _characterMeshes.emplace(name, std::move(built)).first;
     }
     if (!it->second.mesh && _renderer) {
         it->second.mesh = _renderer->CreateMesh(it->second.model.mesh);
+        it->second.farHandle = _renderer->CreateMesh(it->second.farMesh);
     }
     return &it->second;
 }

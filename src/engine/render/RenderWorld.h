@@ -23,10 +23,12 @@ class RenderBehaviour;
 class Runtime;
 class SceneCamera;
 
-/// A character variant ready to draw: its model and the uploaded mesh.
+/// A character variant ready to draw: its model and the uploaded meshes of both details.
 struct CharacterMesh {
     CharacterModel model;
+    MeshData farMesh; ///< The coarser cut, same skeleton.
     MeshHandle mesh;
+    MeshHandle farHandle;
 };
 
 /// The rendering side of the runtime: content (materials, characters, effects, font), meshes,

@@ -110,10 +110,10 @@ MeshData Cone(float radius, float height, int sides) {
     return mesh;
 }
 
-MeshData Capsule(float radius, float height, int sides) {
+MeshData Capsule(float radius, float height, int sides, int rings) {
     sides = std::max(sides, 3);
     const float body = std::max(height * 0.5f - radius, 0.0f);
-    constexpr int kRings = 2; // latitude steps per cap
+    const int kRings = std::max(rings, 1); // latitude steps per cap
     MeshData mesh;
     auto point = [&](int ring, int side) {
         // ring 0 is the bottom tip, 2 kRings + 1 the top tip; the body sits between kRings and kRings + 1.

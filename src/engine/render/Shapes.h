@@ -17,8 +17,9 @@ MeshData Sphere(float radius, int detail = 1);
 MeshData Cylinder(float radius, float height, int sides = 8);
 /// A cone along y: base at y = 0, apex at y = height. [Limit: sides >= 3]
 MeshData Cone(float radius, float height, int sides = 8);
-/// A capsule along y, `height` from tip to tip. [Limit: height >= 2 radius, sides >= 3]
-MeshData Capsule(float radius, float height, int sides = 8);
+/// A capsule along y, `height` from tip to tip, `rings` latitude steps per cap.
+/// [Limit: height >= 2 radius, sides >= 3, rings >= 1]
+MeshData Capsule(float radius, float height, int sides = 8, int rings = 2);
 /// A flat plane in x-z of `size`, facing +y, split into `cells` x `cells` quads. [Limit: cells >= 1]
 MeshData Plane(glm::vec2 size, int cells = 1);
 /// A height field in x-z of `size` centred on the origin, `cells` x `cells` quads, y from `height(x, z)`;

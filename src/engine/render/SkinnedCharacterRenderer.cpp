@@ -66,7 +66,9 @@ void SkinnedCharacterRenderer::Gather(RenderGather& gather) {
     if (!gather.Visible(position + glm::vec3(0, size * 0.5f, 0), size * 1.2f)) {
         return;
     }
-    const MeshHandle mesh = gather.World().FindCharacter(_variant)->mesh;
+    const CharacterMesh& meshes = *gather.World().FindCharacter(_variant);
+    const bool far = glm::distance(gather.Eye(), position) > farDistance * size / 1.87f;
+    const MeshHandle mesh = far ? meshes.farHandle : meshes.mesh;
     const Skeleton& skeleton = _mesh->model.skeleton;
     RenderFrame& frame = gather.Frame();
     const auto first = static_cast<std::uint32_t>(frame.bones.size());

@@ -31,7 +31,9 @@ public:
     SceneObject* Bone(HumanBone bone) const;
     std::size_t BoneCount() const { return _bones.size(); }
 
-    bool castShadow = true;   ///< Draws the soft shadow under the character.
+    bool castShadow = true; ///< Draws the soft shadow under the character.
+    float farDistance =
+        14; ///< Beyond this many metres (times the character's size) the coarser mesh is drawn. [Limit: >= 0]
     std::string materialName; ///< Material looked up on waking when set (content gives names).
 
 private:

@@ -31,6 +31,21 @@ TEST(CharacterModelTest, EveryContentVariantBuildsOnTheHumanoidSkeleton) {
     EXPECT_GE(CharacterModel::Build(*library.Find("horseman")).skeleton.Find("MountBody"), 16);
 }
 
+TEST(CharacterModelTest, TheFarCutSharesTheSkeletonWithFewerTriangles) {
+    CharacterLibrary library;
+    std::string error;
+    ASSERT_TRUE(library.Load(kCharacters, error)) << error;
+    for (const CharacterVariant& variant : library.Variants()) {
+        const CharacterModel near = CharacterModel::Build(variant);
+        const CharacterModel far = CharacterModel::Build(variant, CharacterModel::Detail::Far);
+        ASSERT_EQ(far.skeleton.bones.size(), near.skeleton.bones.size()) << variant.name;
+        for (std::size_t i = 0; i < near.skeleton.bones.size(); ++i) {
+            EXPECT_EQ(far.skeleton.bones[i].name, near.skeleton.bones[i].name);
+        }
+        EXPECT_LT(far.mesh.TriangleCount() * 10, near.mesh.TriangleCount() * 7) << variant.name;
+    }
+}
+
 TEST(CharacterModelTest, StandingCharactersRestOnTheGround) {
     CharacterLibrary library;
     std::string error;

@@ -95,6 +95,20 @@ TEST_F(RenderWorldTest, CharacterIsOneSkinnedDrawWithItsBonesAsChildObjects) {
     EXPECT_NEAR(moved[3][1], 0.5f, 1e-4f);
 }
 
+TEST_F(RenderWorldTest, DistantCharactersDrawTheCoarserMesh) {
+    SceneObject& near = Active().CreateObject("Near");
+    near.SetLocalPosition({0, 0, 0});
+    near.AddBehaviour<SkinnedCharacterRenderer>("soldier");
+    SceneObject& far = Active().CreateObject("Far");
+    far.SetLocalPosition({0, 0, 40});
+    far.AddBehaviour<SkinnedCharacterRenderer>("soldier");
+    world->BuildFrame(0);
+    ASSERT_EQ(SkinnedDraws(), 2);
+    const CharacterMesh& meshes = *world->FindCharacter("soldier");
+    EXPECT_EQ(world->Frame().meshes[0].mesh, meshes.mesh);
+    EXPECT_EQ(world->Frame().meshes[1].mesh, meshes.farHandle);
+}
+
 TEST_F(RenderWorldTest, ThingsOutsideTheViewAreNotDrawn) {
     SceneObject& behind = Active().CreateObject("Behind");
     behind.SetLocalPosition({0, 0, -40});
