@@ -1,0 +1,64 @@
+#include "engine/platform/Display.h"
+
+#include "engine/Runtime.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SkinnedCharacterRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+TEST(DisplayTest, HeadlessRunsTheSameFrameWithTheNullRenderer) {
+    Runtime runtime;
+    Display display;
+    DisplayOptions options;
+    options.headless = true;
+    std::string error;
+    ASSERT_TRUE(display.Open(runtime, options, SLINGSHOT_CONTENT_DIR, error)) << error;
+    EXPECT_EQ(display.GetWindow(), nullptr);
+    ASSERT_NE(display.World(), nullptr);
+    runtime.Scenes().Register("One", [](Scene& scene) {
+        scene.CreateObject("Soldier").AddBehaviour<SkinnedCharacterRenderer>("soldier");
+    });
+    runtime.Scenes().LoadScene("One");
+    EXPECT_EQ(display.Run(0.5, 0.1f), 5u);
+    // Characters get their bones headless too: game code parents arrows to them.
+    SceneObject* soldier = runtime.Scenes().Active().FindRoot("Soldier");
+    ASSERT_NE(soldier, nullptr);
+    EXPECT_NE(soldier->GetBehaviour<SkinnedCharacterRenderer>()->Bone("Hips"), nullptr);
+    display.Close();
+}
+
+TEST(DisplayTest, AScreenshotNeedsAWindow) {
+    Runtime runtime;
+    Display display;
+    DisplayOptions options;
+    options.headless = true;
+    options.screenshot = "shot.png";
+    std::string error;
+    EXPECT_FALSE(display.Open(runtime, options, SLINGSHOT_CONTENT_DIR, error));
+    EXPECT_NE(error.find("--screenshot"), std::string::npos) << error;
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+}
+
+TEST(DisplayTest, BrokenRenderContentIsReportedWithItsFile) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "slingshot_display_test";
+    std::filesystem::create_directories(folder / "render");
+    std::ofstream(folder / "render" / "materials.json") << R"({"materials": {"a": {"color": "blue"}}})";
+    Runtime runtime;
+    Display display;
+    DisplayOptions options;
+    options.headless = true;
+    std::string error;
+    EXPECT_FALSE(display.Open(runtime, options, folder, error));
+    EXPECT_NE(error.find("materials.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("/materials/a/color"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace Engine
