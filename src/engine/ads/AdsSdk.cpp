@@ -133,8 +133,9 @@ void AdsSdk::ShowMediationDebugger() {
     std::string report =
         fmt::format("Ads mediation debugger: initialised {}, user consent {}, network {}", _initialized,
                     _hasUserConsent, _networkReachable ? "reachable" : "unreachable");
-    for (const auto& [key, unit] : _units)
-        report += fmt::format("\n  {} {}: {}", FormatName(key.first), key.second, StateName(unit.state));
+    for (AdFormat format : {AdFormat::Interstitial, AdFormat::Rewarded})
+        for (const auto& [id, unit] : UnitsOf(format))
+            report += fmt::format("\n  {} {}: {}", FormatName(format), id, StateName(unit.state));
     for (const auto& [id, banner] : _banners)
         report +=
             fmt::format("\n  banner {}: {}{}", id, StateName(banner.state), banner.visible ? ", shown" : "");
@@ -146,8 +147,9 @@ AdUnitState AdsSdk::StateOf(AdFormat format, const std::string& adUnitId) const 
         const BannerState* banner = FindBanner(adUnitId);
         return banner ? banner->state : AdUnitState::Idle;
     }
-    auto it = _units.find({format, adUnitId});
-    return it == _units.end() ? AdUnitState::Idle : it->second.state;
+    const Units& units = UnitsOf(format);
+    auto it = units.find(adUnitId);
+    return it == units.end() ? AdUnitState::Idle : it->second.state;
 }
 
 bool AdsSdk::IsReady(AdFormat format, const std::string& adUnitId) const {
@@ -163,7 +165,7 @@ void AdsSdk::Load(AdFormat format, const std::string& adUnitId) {
         });
         return;
     }
-    Unit& unit = _units[{format, adUnitId}];
+    Unit& unit = UnitsOf(format)[adUnitId];
     if (unit.state != AdUnitState::Idle) {
         Log::Info("Ads: {} {} is {}; the load request is ignored", FormatName(format), adUnitId,
                   StateName(unit.state));
@@ -181,7 +183,7 @@ void AdsSdk::StartLoad(AdFormat format, const std::string& adUnitId, Unit& unit)
 }
 
 void AdsSdk::FinishLoad(AdFormat format, const std::string& adUnitId, AdOutcome outcome) {
-    Unit& unit = _units[{format, adUnitId}];
+    Unit& unit = UnitsOf(format)[adUnitId];
     if (!_networkReachable)
         outcome = AdOutcome::NetworkError;
     if (outcome != AdOutcome::Fill && outcome != AdOutcome::DisplayFailed) {
@@ -201,7 +203,7 @@ void AdsSdk::FinishLoad(AdFormat format, const std::string& adUnitId, AdOutcome 
 }
 
 void AdsSdk::Expire(AdFormat format, const std::string& adUnitId, std::uint64_t token) {
-    Unit& unit = _units[{format, adUnitId}];
+    Unit& unit = UnitsOf(format)[adUnitId];
     if (unit.token != token || unit.state != AdUnitState::Ready)
         return;
     Log::Info("Ads: the {} ad of {} expired unshown; loading a fresh one", FormatName(format), adUnitId);
@@ -234,8 +236,8 @@ void AdsSdk::Show(AdFormat format, const std::string& adUnitId, const std::strin
     if (!_initialized)
         return FailDisplay(format, adUnitId, {AdErrorInfo::notInitialized, "The SDK is not initialised"},
                            unknownAd);
-    auto it = _units.find({format, adUnitId});
-    if (it == _units.end() || it->second.state != AdUnitState::Ready)
+    auto it = UnitsOf(format).find(adUnitId);
+    if (it == UnitsOf(format).end() || it->second.state != AdUnitState::Ready)
         return FailDisplay(format, adUnitId, {AdErrorInfo::notReady, "No ad is ready for this ad unit"},
                            unknownAd);
     if (_shown)
@@ -279,7 +281,7 @@ bool AdsSdk::CloseShownAd() {
     ShownAd closed = std::move(*_shown);
     _shown.reset();
     const std::string& id = closed.ad.adUnitIdentifier;
-    _units[{closed.format, id}].state = AdUnitState::Idle;
+    UnitsOf(closed.format)[id].state = AdUnitState::Idle;
     Enqueue([this, format = closed.format, id, ad = closed.ad] { EventsOf(format).hidden.Raise(id, ad); });
     if (closed.format == AdFormat::Rewarded && closed.rewardTiming == RewardTiming::AfterHidden)
         Schedule(_settings.rewarded.rewardDelaySeconds, [this, id, reward = closed.reward, ad = closed.ad] {

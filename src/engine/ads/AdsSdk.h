@@ -179,7 +179,12 @@ private:
     std::uint32_t _creatives = 0;
     std::uint64_t _tokens = 0;
     std::uint64_t _scheduleOrder = 0;
-    std::map<std::pair<AdFormat, std::string>, Unit> _units;
+    using Units = std::map<std::string, Unit, std::less<>>;
+    /// The full-screen ad units by identifier, one map per format (interstitial, rewarded); looked
+    /// up without copying the identifier, as buttons ask every frame whether a video is ready.
+    std::array<Units, 2> _units;
+    Units& UnitsOf(AdFormat format) { return _units[format == AdFormat::Rewarded ? 1 : 0]; }
+    const Units& UnitsOf(AdFormat format) const { return _units[format == AdFormat::Rewarded ? 1 : 0]; }
     std::map<std::string, BannerState> _banners;
     std::optional<ShownAd> _shown;
     std::uint64_t _shownToken = 0;
