@@ -1,10 +1,12 @@
 #include "app/ContentTool.h"
 
+#include "engine/ads/AdsSettings.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/CommandLine.h"
 #include "game/core/config/ConfigLoader.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,12 @@ int RunContentTool(int argc, char** argv) {
     Engine::ContentLibrary library;
     Engine::ContentError contentError;
     if (!library.LoadFolder(contentDir, contentError)) {
+        std::fprintf(stderr, "slingshot content: %s\n", contentError.Text().c_str());
+        return 1;
+    }
+    Engine::AdsSettings ads;
+    if (!Engine::AdsSettings::Load(std::filesystem::path(contentDir) / "ads.json", "ads.json", ads,
+                                   contentError)) {
         std::fprintf(stderr, "slingshot content: %s\n", contentError.Text().c_str());
         return 1;
     }
