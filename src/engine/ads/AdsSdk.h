@@ -21,13 +21,13 @@ class Runtime;
 
 /// The notifications of one full-screen format. Each hands the ad-unit identifier first.
 struct FullScreenAdEvents {
-    AdsEvent<std::string, AdInfo> loaded;
-    AdsEvent<std::string, AdErrorInfo> loadFailed;
-    AdsEvent<std::string, AdInfo> displayed;
-    AdsEvent<std::string, AdErrorInfo, AdInfo> displayFailed;
-    AdsEvent<std::string, AdInfo> clicked;
-    AdsEvent<std::string, AdInfo> hidden;
-    AdsEvent<std::string, AdReward, AdInfo> receivedReward; ///< Rewarded videos only.
+    AdsEvent<std::string, AdInfo> loaded;                     ///< An ad is ready to show.
+    AdsEvent<std::string, AdErrorInfo> loadFailed;            ///< A load ended without an ad.
+    AdsEvent<std::string, AdInfo> displayed;                  ///< The ad is on screen.
+    AdsEvent<std::string, AdErrorInfo, AdInfo> displayFailed; ///< A show request put nothing on screen.
+    AdsEvent<std::string, AdInfo> clicked;                    ///< The player tapped the ad.
+    AdsEvent<std::string, AdInfo> hidden;                     ///< The player closed the ad.
+    AdsEvent<std::string, AdReward, AdInfo> receivedReward;   ///< Rewarded videos only: the reward.
 };
 
 enum class BannerPosition { TopCenter, BottomCenter };
@@ -127,9 +127,9 @@ public:
     /// Whether full-screen ads close by themselves at the end of their countdown (headless).
     void SetAutoClose(bool autoClose) { _autoClose = autoClose; }
 
-    AdsEvent<SdkConfiguration> sdkInitialized;
-    FullScreenAdEvents interstitial;
-    FullScreenAdEvents rewarded;
+    AdsEvent<SdkConfiguration> sdkInitialized; ///< Raised once, when initialisation is done.
+    FullScreenAdEvents interstitial;           ///< Notifications of interstitial ad units.
+    FullScreenAdEvents rewarded;               ///< Notifications of rewarded-video ad units.
 
 private:
     struct Unit {

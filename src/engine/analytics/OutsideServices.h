@@ -38,10 +38,10 @@ public:
 
     void Update(double now) { social.Update(now); }
 
-    EventReporter reporter;
-    SocialService social;
-    GameAnalyticsService gameAnalytics;
-    AttributionService attribution;
+    EventReporter reporter;             ///< The event-analytics SDK's shared reporter.
+    SocialService social;               ///< The social-network SDK.
+    GameAnalyticsService gameAnalytics; ///< The game-analytics SDK.
+    AttributionService attribution;     ///< The install-attribution SDK.
 };
 
 } // namespace Engine
