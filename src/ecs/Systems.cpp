@@ -34,7 +34,7 @@ Systems& Systems::AddStep(std::unique_ptr<System> system, std::string name) {
     if (_stage != Stage::Building) {
         throw std::logic_error("Ecs::Systems: " + name + " added after Init; add every step before Init");
     }
-    _steps.push_back({std::move(system), std::move(name)});
+    _steps.push_back({std::move(system), std::move(name), true});
     return *this;
 }
 
@@ -45,9 +45,9 @@ void Systems::AttachUiEmitter(UiEmitter& emitter) {
     emitter.Bind(_world);
     if (_lastSteps.empty()) {
         _lastSteps.push_back({std::make_unique<DelHereSystem<UiClickEvent>>(_world),
-                              "Ecs::DelHere<" + TypeName<UiClickEvent>() + ">"});
+                              "Ecs::DelHere<" + TypeName<UiClickEvent>() + ">", true});
         _lastSteps.push_back({std::make_unique<DelHereSystem<UiPointerDownEvent>>(_world),
-                              "Ecs::DelHere<" + TypeName<UiPointerDownEvent>() + ">"});
+                              "Ecs::DelHere<" + TypeName<UiPointerDownEvent>() + ">", true});
     }
 }
 
@@ -56,8 +56,9 @@ void Systems::Init() {
         throw std::logic_error("Ecs::Systems::Init: the pipeline was already initialised");
     }
     _stage = Stage::Running;
-    ForEachStep([&](System& system) { system.Inject(_shared); });
-    ForEachStep([&](System& system) { system.Init(*this); });
+    // A step whose shared objects or initialisation failed cannot run: it is left out from then on.
+    ForEachStep([&](System& system) { system.Inject(_shared); }, true);
+    ForEachStep([&](System& system) { system.Init(*this); }, true);
 }
 
 void Systems::Run() {
@@ -80,13 +81,17 @@ void Systems::SetErrorHandler(ErrorHandler handler) {
     _errorHandler = handler ? std::move(handler) : ErrorHandler(WriteToStderr);
 }
 
-template <class F> void Systems::ForEachStep(F&& call) {
-    for (const std::vector<Step>* steps : {&_steps, &_lastSteps}) {
-        for (const Step& step : *steps) {
+template <class F> void Systems::ForEachStep(F&& call, bool failureDisables) {
+    for (std::vector<Step>* steps : {&_steps, &_lastSteps}) {
+        for (Step& step : *steps) {
+            if (!step.ready) {
+                continue;
+            }
             try {
                 call(*step.system);
             } catch (...) {
                 ReportFailure(step);
+                step.ready = !failureDisables;
             }
         }
     }

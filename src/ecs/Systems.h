@@ -68,11 +68,12 @@ private:
     struct Step {
         std::unique_ptr<System> system;
         std::string name;
+        bool ready = true; ///< False once its Inject or Init failed: it runs no more.
     };
     enum class Stage { Building, Running, Destroyed };
 
     Systems& AddStep(std::unique_ptr<System> system, std::string name);
-    template <class F> void ForEachStep(F&& call);
+    template <class F> void ForEachStep(F&& call, bool failureDisables = false);
     /// Hands the exception being handled to the error handler.
     void ReportFailure(const Step& step);
 

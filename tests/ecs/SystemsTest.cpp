@@ -220,3 +220,29 @@ TEST(Systems, AnExceptionInASystemIsHandledAndThePipelineGoesOn) {
     EXPECT_NE(written.find("stone without a target"), std::string::npos) << written;
     EXPECT_EQ(runsAfter, 3);
 }
+
+namespace {
+
+struct NeedsShared : Ecs::System {
+    int runs = 0;
+    int* missing = nullptr;
+    void Inject(const Ecs::Shared& shared) override { missing = &shared.Get<int>(); }
+    void Run(Ecs::Systems&) override { ++runs; }
+};
+
+TEST(SystemsFailedSetup, AStepWhoseInjectionFailedIsReportedOnceAndNeverRuns) {
+    Ecs::World world;
+    Ecs::Systems systems(world);
+    auto owned = std::make_unique<NeedsShared>();
+    NeedsShared& step = *owned;
+    systems.Add(std::move(owned));
+    std::vector<std::string> failures;
+    systems.SetErrorHandler([&](std::string_view name, std::string_view) { failures.emplace_back(name); });
+    systems.Init();
+    systems.Run();
+    systems.Run();
+    EXPECT_EQ(step.runs, 0);
+    EXPECT_EQ(failures.size(), 1u);
+}
+
+} // namespace
