@@ -97,6 +97,8 @@ void SceneManager::EndOfFrame() {
 }
 
 void SceneManager::BroadcastFocus(bool focused) {
+    if (!_active)
+        return;
     auto call = [focused](Behaviour& b) {
         Guarded(b.TypeName(), "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); });
     };
@@ -105,6 +107,8 @@ void SceneManager::BroadcastFocus(bool focused) {
 }
 
 void SceneManager::BroadcastQuit() {
+    if (!_active)
+        return;
     auto call = [](Behaviour& b) {
         Guarded(b.TypeName(), "OnApplicationQuit", [&] { b.OnApplicationQuit(); });
     };
