@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 
 namespace Tavrine {
 
@@ -11,9 +12,13 @@ public:
     /// The registered instance; with `createIfNotExists`, one is made with T's parameterless
     /// constructor (T may befriend Service<T> to keep it private) when none is registered.
     static T* Get(bool createIfNotExists) {
-        if (!Instance() && createIfNotExists) {
-            Owned().reset(new T());
-            Instance() = Owned().get();
+        if constexpr (requires { new T(); }) {
+            if (!Instance() && createIfNotExists) {
+                Owned().reset(new T());
+                Instance() = Owned().get();
+            }
+        } else if (!Instance() && createIfNotExists) {
+            throw std::logic_error("Service.Get: this type has no parameterless constructor");
         }
         return Instance();
     }
