@@ -1,8 +1,10 @@
 #include "app/ContentTool.h"
 
 #include "engine/ads/AdsSettings.h"
+#include "engine/anim/AnimationLibrary.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/CommandLine.h"
+#include "game/core/GameBoot.h"
 #include "game/core/config/ConfigLoader.h"
 
 #include <cstdio>
@@ -25,24 +27,27 @@ int RunContentTool(int argc, char** argv) {
         std::fprintf(stderr, "slingshot content: %s\n", error.c_str());
         return 2;
     }
-    Client::Config config;
-    if (!Client::ConfigLoader::Load(contentDir, config, error)) {
+    // The animations first: the "animator" sections of templates are checked against them.
+    Engine::AnimationLibrary animations;
+    if (!animations.Load(std::filesystem::path(contentDir) / "anim", error)) {
         std::fprintf(stderr, "slingshot content: %s\n", error.c_str());
         return 1;
     }
-    // Templates and scenes, read with every reader the game registers, fail at their first fault.
+    // Configuration, templates and scenes, read with every reader the game registers.
+    Client::GameAssets assets;
     Engine::ContentLibrary library;
-    Engine::ContentError contentError;
-    if (!library.LoadFolder(contentDir, contentError)) {
-        std::fprintf(stderr, "slingshot content: %s\n", contentError.Text().c_str());
+    if (!Client::GameBoot::LoadContent(contentDir, assets, library, &animations, error)) {
+        std::fprintf(stderr, "slingshot content: %s\n", error.c_str());
         return 1;
     }
     Engine::AdsSettings ads;
+    Engine::ContentError contentError;
     if (!Engine::AdsSettings::Load(std::filesystem::path(contentDir) / "ads.json", "ads.json", ads,
                                    contentError)) {
         std::fprintf(stderr, "slingshot content: %s\n", contentError.Text().c_str());
         return 1;
     }
+    const Client::Config& config = assets.config;
     std::printf("content: %zu templates and %zu scenes ok\n", library.TemplateNames().size(),
                 library.SceneNames().size());
     std::size_t levels = 0;

@@ -9,12 +9,14 @@
 #include "engine/anim/AnimationWorld.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/platform/Display.h"
 #include "engine/render/RenderDemo.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiDisplay.h"
 #include "engine/ui/UiWidgetTest.h"
+#include "game/core/GameBoot.h"
 
 #include <csignal>
 #include <cstdio>
@@ -93,6 +95,8 @@ int RunGame(int argc, char** argv) {
         Engine::Log::Error("Cannot start the display: {}", error);
         return error.find("--screenshot") != std::string::npos ? 2 : 1;
     }
+    // The crowd moves the agents before the animators sample the frame's poses.
+    Engine::NavMesh::Install(runtime);
     if (!Engine::AnimationWorld::Install(runtime).LoadContent(runtime.GetPaths().ContentDir(), error)) {
         std::fprintf(stderr, "slingshot: %s\n", error.c_str());
         Engine::Log::Error("Cannot load the animations: {}", error);
@@ -124,7 +128,15 @@ int RunGame(int argc, char** argv) {
         });
         display.AddOverlay([&automation] { automation.AfterRender(); });
     }
-    if (!options.scene.empty() && !runtime.Scenes().LoadScene(options.scene)) {
+    Client::GameBoot game;
+    if (!game.Load(runtime, error)) {
+        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+        Engine::Log::Error("Cannot load the game's content: {}", error);
+        return 1;
+    }
+    if (options.scene.empty())
+        game.Start(runtime);
+    else if (!runtime.Scenes().LoadScene(options.scene)) {
         std::fprintf(stderr, "slingshot: --scene: no scene is called \"%s\"\n", options.scene.c_str());
         return 2;
     }

@@ -7,6 +7,7 @@
 #include "game/components/Ui.h"
 #include "game/components/WavePoint.h"
 #include "game/systems/game/CameraControllSystem.h"
+#include "game/systems/game/GameSystem.h"
 #include "game/systems/game/LevelGroupLoadSystem.h"
 
 #include <stdexcept>
@@ -30,7 +31,7 @@ PipelineTable& PipelineTable::Step(int number, std::string name, const Factory& 
 void AddLevelPipeline(Ecs::Systems& systems) {
     PipelineTable t(systems);
     t.Step(1, "SpecialUnitButtonTutorialSystem(ClickInterceptor)");
-    t.Step(2, "GameSystem");
+    t.Step(2, "GameSystem", Make<GameSystem>());
     t.Step(3, "GameWinSystem");
     t.Step(4, "SlingshotQueueSystem(Create)");
     t.Step(5, "CameraControllSystem", Make<CameraControllSystem>());

@@ -36,6 +36,8 @@ void BindLabels(const Engine::UiCanvas& canvas, const std::vector<std::string>& 
 } // namespace
 
 void CanvasView::Awake() {
+    if (layout.empty()) // bound by whoever made it
+        return;
     Engine::UiWorld* world = Engine::UiWorld::Of(GetRuntime());
     if (!world) {
         Engine::Log::Error("CanvasView: the runtime has no interface");

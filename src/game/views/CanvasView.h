@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "game/views/ViewsFwd.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Engine {
 class UiCanvas;
@@ -19,8 +19,8 @@ namespace Client {
 /// binds its references to the layout's widgets by their names (the names below are set by content).
 class CanvasView : public Engine::Behaviour {
 public:
-    std::string layout;              ///< The interface layout, content/ui/<layout>.json.
-    std::string lobbyScreenName;     ///< Widget names of the references below.
+    std::string layout; ///< The interface layout, content/ui/<layout>.json; empty for a view bound by code.
+    std::string lobbyScreenName; ///< Widget names of the references below.
     std::string tapToStartLabelName;
     std::string gameScreenName;
     std::string failScreenName;

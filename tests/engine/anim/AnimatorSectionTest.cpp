@@ -57,9 +57,5 @@ TEST_F(AnimatorSectionTest, FaultsNameThePlaceAndWhatWasExpected) {
     }
 }
 
-TEST_F(AnimatorSectionTest, TheShippedTemplatesAndScenesNameShippedControllers) {
-    EXPECT_TRUE(content.LoadFolder(SLINGSHOT_CONTENT_DIR, error)) << error.Text();
-}
-
 } // namespace
 } // namespace Engine

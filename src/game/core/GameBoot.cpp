@@ -1,0 +1,62 @@
+#include "game/core/GameBoot.h"
+
+#include "engine/Runtime.h"
+#include "engine/anim/AnimationWorld.h"
+#include "engine/anim/AnimatorSection.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSections.h"
+#include "game/core/config/ConfigLoader.h"
+#include "game/services/NetServicesPrefab.h"
+
+#include <fmt/format.h>
+
+namespace Client {
+
+bool GameBoot::LoadContent(const std::filesystem::path& contentDir, GameAssets& assets,
+                           Engine::ContentLibrary& library, const Engine::AnimationLibrary* animations,
+                           std::string& error) {
+    if (!ConfigLoader::Load(contentDir, assets.config, error))
+        return false;
+    assets.netServicesPrefab.emplace(NetServicesPrefab(assets.config));
+    Engine::RegisterRenderSections(library.Registry());
+    if (animations)
+        Engine::RegisterAnimatorSection(library.Registry(), *animations);
+    RegisterGameContent(library.Registry(), assets);
+    Engine::ContentError contentError;
+    if (!library.LoadFolder(contentDir, contentError)) {
+        error = contentError.Text();
+        return false;
+    }
+    if (!library.HasScene(startupScene)) {
+        error = fmt::format("{}: the game starts on the scene \"{}\", which is missing",
+                            (contentDir / "scenes").string(), startupScene);
+        return false;
+    }
+    const auto& groups = assets.config.levelGroupConfig.groups;
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (std::size_t i = 0; i < groups[g].levels.size(); ++i)
+            if (!library.HasScene(groups[g].levels[i])) {
+                error =
+                    fmt::format("{}: /config/levelGroupConfig/groups/{}/levels/{}: expected the name of a "
+                                "scene under scenes/, found \"{}\"",
+                                (contentDir / ConfigLoader::fileName).string(), g, i, groups[g].levels[i]);
+                return false;
+            }
+    return true;
+}
+
+bool GameBoot::Load(Engine::Runtime& runtime, std::string& error) {
+    Engine::AnimationWorld* animation = Engine::AnimationWorld::Of(runtime);
+    if (!LoadContent(runtime.GetPaths().ContentDir(), _assets, _library,
+                     animation ? &animation->Library() : nullptr, error))
+        return false;
+    Engine::PhysicsWorld::Install(runtime, _library.Physics());
+    _library.RegisterScenes(runtime.Scenes());
+    return true;
+}
+
+void GameBoot::Start(Engine::Runtime& runtime) {
+    runtime.Scenes().LoadScene(startupScene);
+}
+
+} // namespace Client

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/content/ContentLibrary.h"
+#include "game/core/GameContent.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+class AnimationLibrary;
+class Runtime;
+} // namespace Engine
+
+namespace Client {
+
+/// The start of the game: its configuration and content, read and checked before anything runs.
+class GameBoot {
+public:
+    static constexpr std::string_view startupScene = "Startup";
+
+    /// Reads config.json, every template and scene with the game's readers, and checks that the
+    /// start-up scene and every level scene the configuration names exist; false with a message
+    /// naming the file and place of the first fault.
+    /// Animator sections are checked against `animations` (left as specs without it).
+    static bool LoadContent(const std::filesystem::path& contentDir, GameAssets& assets,
+                            Engine::ContentLibrary& library, const Engine::AnimationLibrary* animations,
+                            std::string& error);
+
+    /// Loads the content for `runtime` and makes its scenes loadable; false with a message.
+    bool Load(Engine::Runtime& runtime, std::string& error);
+    /// Asks for the start-up scene; the game goes on from there.
+    void Start(Engine::Runtime& runtime);
+
+private:
+    GameAssets _assets;
+    Engine::ContentLibrary _library;
+};
+
+} // namespace Client

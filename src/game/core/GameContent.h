@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/scene/Template.h"
+#include "game/core/config/Config.h"
+
+#include <optional>
+
+namespace Engine {
+class ContentRegistry;
+}
+
+namespace Client {
+
+/// What the game's behaviours take from the process when content builds them, rather than from
+/// their files: the configuration root and the outside-services template.
+struct GameAssets {
+    Config config;
+    std::optional<Engine::Template> netServicesPrefab;
+};
+
+/// Registers the readers of the game's behaviours (start-up, level references, views).
+void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets);
+
+} // namespace Client

@@ -1,0 +1,246 @@
+#include "game/core/GameStartup.h"
+
+#include "ecs/UiEvents.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "game/components/Character.h"
+#include "game/components/Game.h"
+#include "game/components/Gdrp.h"
+#include "game/components/Slingshot.h"
+#include "game/components/Ui.h"
+#include "game/components/WavePoint.h"
+#include "game/core/Service.h"
+#include "game/core/pool/Pool.h"
+#include "game/core/pool/TrailService.h"
+#include "game/core/save/SaveService.h"
+#include "game/core/save/SaveUtility.h"
+#include "game/services/ServicesFixture.h"
+#include "game/views/CanvasView.h"
+#include "game/views/EnemyWavePoint.h"
+#include "game/views/SceneData.h"
+#include "game/views/SlingshotView.h"
+
+#include <gtest/gtest.h>
+
+namespace Client {
+namespace {
+
+using namespace Components;
+
+/// A level scene built in code, with the start-up's services registered as the start-up scene does.
+class GameStartupTest : public ::testing::Test, public Client::Test::ServicesFixture {
+protected:
+    GameStartupTest() : ServicesFixture(Client::Test::QuickAds(), 60) {
+        config.level.levels = {"Level", "Level"};
+        LevelGroupConfig::Group group;
+        group.levels = {"Level", "Level", "Level"};
+        config.levelGroupConfig.groups = {group};
+        config.upgradePopupConfig.minLevelForShow = 3;
+        Tavrine::Service<Tavrine::SaveUtility>::Set(&utility);
+        Tavrine::Service<SaveService>::Set(&save);
+        Tavrine::Service<AppLovin>::Set(&Start());
+        runtime.Scenes().Register("Level", [this](Engine::Scene& scene) { Build(scene); });
+    }
+    ~GameStartupTest() override {
+        runtime.Shutdown(); // while the services it uses are still registered
+        Tavrine::Service<SaveService>::Set(nullptr);
+        Tavrine::Service<Tavrine::SaveUtility>::Set(nullptr);
+        Tavrine::Service<AppLovin>::Set(nullptr);
+        Tavrine::Service<Tavrine::PoolService>::Set(nullptr);
+        Tavrine::Service<Tavrine::TrailService>::Set(nullptr);
+    }
+
+    void Build(Engine::Scene& scene) {
+        auto screen = [&](const char* name, bool active) {
+            Engine::SceneObject& o = scene.CreateObject(name);
+            o.SetActive(active);
+            return Engine::ObjectRef(&o);
+        };
+        CanvasView& canvas = scene.CreateObject("Canvas").AddBehaviour<CanvasView>();
+        canvas.lobbyScreen = screen("lobby", false);
+        canvas.gameScreen = screen("game", false);
+        canvas.failScreen = screen("fail", false);
+        SceneData& data = scene.CreateObject("Game").AddBehaviour<SceneData>();
+        data.cameraTransform = &scene.CreateObject("Camera");
+        data.slingshotView =
+            &scene.CreateObject("Slingshot", data.cameraTransform.Get()).AddBehaviour<SlingshotView>();
+        data.door = &scene.CreateObject("Door");
+        data.doorHealth = 150;
+        data.enemyWavePoint = &scene.CreateObject("Single").AddBehaviour<EnemyWavePoint>();
+        data.enemyWavePoints = {&scene.CreateObject("A").AddBehaviour<EnemyWavePoint>(), nullptr,
+                                &scene.CreateObject("B").AddBehaviour<EnemyWavePoint>()};
+        GameStartup& startup = scene.CreateObject("Startup").AddBehaviour<GameStartup>();
+        startup.sceneData = &data;
+        startup.canvasView = &canvas;
+        startup.config = &config;
+        level = &startup;
+        canvasView = &canvas;
+    }
+    void Load(int levelIndex) {
+        save.levelSaves->level = levelIndex;
+        runtime.Scenes().LoadScene("Level");
+        Frames(1); // the load happens at the end of this frame
+        Frames(1); // the level's first frame: the lobby entry
+    }
+    Ecs::World& World() { return *level->World(); }
+    Game& GameRecord() {
+        for (Ecs::Entity e : World().Filter<Ecs::Inc<Game>>())
+            return World().Get<Game>(e);
+        throw std::logic_error("no game entity");
+    }
+    template <class T> std::size_t Count() { return World().Count<T>(); }
+    bool Active(const Engine::ObjectRef& screen) { return screen.Get() && screen->ActiveSelf(); }
+    void PressKey(const char* key) {
+        runtime.GetInput().Push(Engine::InputEvent::Key(Engine::InputEvent::Type::KeyDown, key));
+        Frames(1);
+        runtime.GetInput().Push(Engine::InputEvent::Key(Engine::InputEvent::Type::KeyUp, key));
+    }
+    /// Raises a UI event between frames, as the interface does, and runs the next frame.
+    void Ui(bool pointerDown, const char* widget) {
+        Ecs::World& world = World();
+        Ecs::Entity e = world.NewEntity();
+        if (pointerDown)
+            world.Get<Ecs::UiPointerDownEvent>(e).widgetName = widget;
+        else
+            world.Get<Ecs::UiClickEvent>(e).widgetName = widget;
+        Frames(1);
+    }
+
+    Tavrine::SaveUtility utility{folder};
+    SaveService save = SaveService::Load(utility);
+    GameStartup* level = nullptr;
+    CanvasView* canvasView = nullptr;
+};
+
+TEST_F(GameStartupTest, LobbyEntryReportsTheLevelAndAsksForItsExtras) {
+    Load(0);
+    EXPECT_EQ(GameRecord().state, Game::State::Lobby);
+    EXPECT_EQ(GameRecord().subState, 1);
+    const auto events = Events();
+    ASSERT_FALSE(events.empty());
+    const auto& start = events.back();
+    EXPECT_EQ(start["name"], "level_start");
+    EXPECT_EQ(start["params"]["level_number"], 0);
+    EXPECT_TRUE(Active(canvasView->lobbyScreen));
+    EXPECT_FALSE(level->GetRuntime().Scenes().Active().FindRoot("Camera")->Find("Slingshot")->ActiveSelf());
+    EXPECT_EQ(Count<TapToStartTutorial>(), 1u);
+    EXPECT_EQ(Count<SpecialUnitButtonTutorial>(), 0u);
+    EXPECT_EQ(Count<GdrpCheckShowCmd>(), 1u);
+    EXPECT_EQ(Count<UILevelGroupPopup>(), 1u);
+    EXPECT_EQ(Count<UiUpgradeShowCmd>(), 0u); // shows from the third level on
+    EXPECT_TRUE(GameRecord().upgradePopupEntity.IsNull());
+    EXPECT_TRUE(appLovin->isBannerActive());
+}
+
+TEST_F(GameStartupTest, TutorialsAndTheUpgradePopupFollowTheLevel) {
+    struct Case {
+        int level;
+        std::size_t tapToStart, specialUnit, upgrade;
+    };
+    for (Case c : {Case{1, 0, 1, 0}, Case{2, 0, 0, 1}, Case{5, 0, 0, 1}}) {
+        Load(c.level);
+        EXPECT_EQ(Count<TapToStartTutorial>(), c.tapToStart) << c.level;
+        EXPECT_EQ(Count<SpecialUnitButtonTutorial>(), c.specialUnit) << c.level;
+        EXPECT_EQ(Count<UiUpgradeShowCmd>(), c.upgrade) << c.level;
+    }
+}
+
+TEST_F(GameStartupTest, PlayStartsOnPointerDownNotOnClickAndBuildsTheLevel) {
+    Load(5);
+    Ui(false, "lobby.start");
+    EXPECT_EQ(GameRecord().state, Game::State::Lobby);
+    Ui(true, "lobby.begin");
+    EXPECT_EQ(GameRecord().state, Game::State::Lobby);
+    Ecs::Entity popup = GameRecord().upgradePopupEntity;
+    Ui(true, "lobby.start");
+    EXPECT_EQ(GameRecord().state, Game::State::Game);
+    EXPECT_FALSE(Active(canvasView->lobbyScreen));
+    EXPECT_TRUE(World().Has<Diactivate>(popup));
+
+    Frames(1); // play's entry
+    EXPECT_TRUE(Active(canvasView->gameScreen));
+    Ecs::Entity slingshot = GameRecord().slingshotEntity;
+    EXPECT_TRUE(World().Has<Slingshot>(slingshot));
+    EXPECT_TRUE(World().Has<CameraControll>(slingshot));
+    EXPECT_TRUE(World().Has<SlingshotControllA>(slingshot));
+    EXPECT_TRUE(World().Has<SlingshotQueueCreate>(slingshot));
+    EXPECT_EQ(Count<WavePoint>(), 3u); // the single point and two of the list (its empty element is skipped)
+    for (Ecs::Entity e : World().Filter<Ecs::Inc<WavePoint>>())
+        EXPECT_EQ(World().Get<WavePoint>(e).levelRound, 2); // level 5 with two level names
+    EXPECT_EQ(Count<Door>(), 1u);
+    for (Ecs::Entity e : World().Filter<Ecs::Inc<Door>>())
+        EXPECT_EQ(World().Get<Health>(e).cur, 150);
+    EXPECT_EQ(Count<UiProgressBar>(), 1u);
+    EXPECT_EQ(Count<UiGameHelper>(), 1u);
+    EXPECT_EQ(Count<UiSlingshotQueuePopup>(), 1u);
+
+    // The slingshot rises into its resting place over the first second.
+    Engine::SceneObject& view =
+        level->GetRuntime().Scenes().Active().FindRoot("Camera")->Find("Slingshot")[0];
+    EXPECT_TRUE(view.ActiveSelf());
+    Seconds(1.1);
+    EXPECT_NEAR(glm::length(view.LocalPosition()), 0.f, 1e-4f);
+}
+
+TEST_F(GameStartupTest, DoorFallingAndLastEnemyDyingInOneFrameIsAWin) {
+    Load(2);
+    Ui(true, "lobby.start");
+    Frames(1);
+    World().Get<DoorDestroyEvent>(World().NewEntity());
+    World().Get<EnemyAllDeadEvent>(World().NewEntity());
+    Frames(1);
+    EXPECT_EQ(GameRecord().state, Game::State::None);
+    EXPECT_EQ(Count<GameWin>(), 1u);
+    EXPECT_EQ(Count<WavePointDeleteAllCmd>(), 1u);
+    EXPECT_FALSE(World().IsAlive(GameRecord().slingshotEntity));
+    EXPECT_FALSE(Active(canvasView->gameScreen));
+}
+
+TEST_F(GameStartupTest, FailureReportsWaitsASecondAndRestartsTheSameLevel) {
+    Load(2);
+    Ui(true, "lobby.start");
+    Frames(2);
+    PressKey("F3");
+    EXPECT_EQ(GameRecord().state, Game::State::Fail);
+    Frames(1);
+    const auto events = Events();
+    const auto& finish = events.back();
+    EXPECT_EQ(finish["name"], "level_finish");
+    EXPECT_EQ(finish["params"]["result"], "lose");
+    EXPECT_EQ(finish["params"]["level_number"], 2);
+    EXPECT_FALSE(Active(canvasView->failScreen));
+    Seconds(0.95);
+    EXPECT_FALSE(Active(canvasView->failScreen));
+    Seconds(0.1);
+    EXPECT_TRUE(Active(canvasView->failScreen));
+    // Inside the interstitial cooldown nothing was shown and nothing about video ads was reported.
+    for (const auto& e : Events())
+        EXPECT_NE(e["name"], "video_ads_available");
+    Frames(1);
+    EXPECT_EQ(GameRecord().subState, 20);
+
+    GameStartup* failed = level;
+    Ui(false, "fail.restart");
+    EXPECT_NE(level, failed); // a new scene with a new world
+    Frames(1);
+    EXPECT_EQ(GameRecord().state, Game::State::Lobby);
+    EXPECT_EQ(save.levelSaves->level, 2);
+    Tavrine::SaveUtility reader(folder);
+    EXPECT_EQ(SaveService::Load(reader).levelSaves->level, 2);
+}
+
+TEST_F(GameStartupTest, FocusLossSavesAndLogsWhileGainingFocusDoesNothing) {
+    Load(0);
+    save.levelSaves->level = 4;
+    Engine::LogCapture log;
+    runtime.NotifyFocus(true);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Info, "GameStartup.OnApplicationFocus:SaveService.Save"), 0);
+    EXPECT_FALSE(std::filesystem::exists(utility.GetPath(SaveService::fileName)));
+    runtime.NotifyFocus(false);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Info, "GameStartup.OnApplicationFocus:SaveService.Save"), 1);
+    Tavrine::SaveUtility reader(folder);
+    EXPECT_EQ(SaveService::Load(reader).levelSaves->level, 4);
+}
+
+} // namespace
+} // namespace Client
