@@ -1,0 +1,134 @@
+// The game as a player meets it: the real executable, headless and seeded, driven by a script
+// through the input path and read through its snapshots, analytics file, log and save.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/core/save/SaveService.h"
+#include "game/core/save/SaveUtility.h"
+#include "game/core/save/TemporaryFolder.h"
+
+namespace {
+
+class LevelFlowScenarioTest : public ::testing::Test {
+protected:
+    /// Runs the game with `script`, the shipped advertising settings changed by `ads`; returns the exit status.
+    int Run(const nlohmann::json& script, const nlohmann::json& ads, double maxSeconds) {
+        nlohmann::json settings = Read(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "ads.json");
+        settings.merge_patch(ads);
+        Write(dir / "ads.json", settings.dump());
+        Write(dir / "script.json", script.dump());
+        std::ostringstream command;
+        command << SLINGSHOT_BINARY << " --headless --seed 7 --data-dir " << dir / "data" << " --ads "
+                << dir / "ads.json" << " --script " << dir / "script.json" << " --max-seconds " << maxSeconds
+                << " > " << dir / "out.txt" << " 2>&1";
+        const int status = std::system(command.str().c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    nlohmann::json Snapshot(const std::string& name) { return Read(dir / name); }
+    std::vector<nlohmann::json> Events() {
+        std::vector<nlohmann::json> events;
+        std::ifstream in(dir / "data" / "analytics" / "events.jsonl");
+        for (std::string line; std::getline(in, line);)
+            events.push_back(nlohmann::json::parse(line));
+        return events;
+    }
+    std::string Log() { return Text(dir / "data" / "logs" / "game.log"); }
+    static bool Visible(const nlohmann::json& snapshot, const std::string& widget) {
+        for (const auto& w : snapshot["widgets"])
+            if (w["name"] == widget)
+                return true;
+        return false;
+    }
+    static std::string Text(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static nlohmann::json Read(const std::filesystem::path& file) { return nlohmann::json::parse(Text(file)); }
+    static void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+    std::string Snap(const std::string& name) { return (dir / name).string(); }
+
+    Tavrine::Test::TemporaryFolder folder;
+    std::filesystem::path dir = folder.Path();
+};
+
+TEST_F(LevelFlowScenarioTest, TheFirstLevelLoadsOneSecondAfterStartWhenTheAdvertisingIsReadyAtOnce) {
+    const nlohmann::json script = {{{"at", 0.97}, {"snapshot", Snap("before.json")}},
+                                   {{"at", 1.1}, {"snapshot", Snap("after.json")}}};
+    ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 1.2), 0) << Text(dir / "out.txt");
+    EXPECT_EQ(Snapshot("before.json")["scene"], "Startup");
+    EXPECT_EQ(Snapshot("after.json")["scene"], "Level01");
+    const auto events = Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0]["name"], "level_start");
+    EXPECT_EQ(events[0]["params"]["level_number"], 0);
+}
+
+TEST_F(LevelFlowScenarioTest, TheFirstLevelLoadsAfterSevenSecondsWhenTheAdvertisingNeverIsReady) {
+    const nlohmann::json script = {{{"at", 6.9}, {"snapshot", Snap("before.json")}},
+                                   {{"at", 7.1}, {"snapshot", Snap("after.json")}}};
+    ASSERT_EQ(Run(script, {{"initDelaySeconds", "never"}}, 7.3), 0) << Text(dir / "out.txt");
+    EXPECT_EQ(Snapshot("before.json")["scene"], "Startup");
+    EXPECT_EQ(Snapshot("after.json")["scene"], "Level01");
+}
+
+TEST_F(LevelFlowScenarioTest, StartFailAndRestartKeepTheSavedLevelAndReportTheLoss) {
+    const nlohmann::json script = {
+        {{"at", 1.5}, {"pointerDown", "lobby.start"}},
+        {{"at", 2.0}, {"snapshot", Snap("play.json")}},
+        {{"at", 2.5}, {"key", "F3"}},
+        {{"at", 3.4}, {"snapshot", Snap("early.json")}},
+        {{"when", {{"visible", "fail.restart"}}}, {"snapshot", Snap("fail.json")}},
+        {{"at", 4.5}, {"click", "fail.restart"}},
+        {{"at", 5.0}, {"focus", false}},
+        {{"at", 5.1}, {"snapshot", Snap("again.json")}}};
+    ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 5.2), 0) << Text(dir / "out.txt");
+    EXPECT_TRUE(Visible(Snapshot("play.json"), "game.doorBar"));
+    EXPECT_FALSE(Visible(Snapshot("play.json"), "lobby.start"));
+    EXPECT_FALSE(Visible(Snapshot("early.json"), "fail.restart")); // less than a second after the loss
+    const auto fail = Snapshot("fail.json");
+    EXPECT_GT(fail["time"].get<double>(), 3.5);
+    EXPECT_LT(fail["time"].get<double>(), 3.6);
+    const auto again = Snapshot("again.json");
+    EXPECT_EQ(again["scene"], "Level01");
+    EXPECT_TRUE(Visible(again, "lobby.start"));
+
+    std::vector<std::string> names;
+    for (const auto& e : Events())
+        names.push_back(e["name"]);
+    // The loss comes inside the interstitial cooldown: no advertisement was asked for.
+    EXPECT_EQ(names, (std::vector<std::string>{"level_start", "level_finish", "level_start"}));
+    EXPECT_EQ(Events()[1]["params"]["result"], "lose");
+    EXPECT_EQ(Events()[1]["params"]["level_number"], 0);
+
+    EXPECT_NE(Log().find("GameStartup.OnApplicationFocus:SaveService.Save"), std::string::npos);
+    Tavrine::SaveUtility reader(dir / "data");
+    EXPECT_EQ(Client::SaveService::Load(reader).levelSaves->level, 0);
+}
+
+TEST_F(LevelFlowScenarioTest, ALossOutsideTheCooldownShowsAnInterstitialBeforeTheRestart) {
+    const nlohmann::json script = {
+        {{"at", 1.5}, {"pointerDown", "lobby.start"}},
+        {{"at", 65.0}, {"key", "F3"}},
+        {{"at", 66.3}, {"snapshot", Snap("ad.json")}},
+        {{"when", {{"visible", "fail.restart"}}}, {"snapshot", Snap("fail.json")}}};
+    const nlohmann::json ads = {{"initDelaySeconds", 0},
+                                {"interstitial", {{"fillRate", 1}, {"durationSeconds", 5}}}};
+    ASSERT_EQ(Run(script, ads, 75), 0) << Text(dir / "out.txt");
+    std::vector<std::string> results;
+    for (const auto& e : Events())
+        if (e["params"].contains("result"))
+            results.push_back(e["name"].get<std::string>() + " " + e["params"]["result"].get<std::string>());
+    EXPECT_EQ(results, (std::vector<std::string>{"level_finish lose", "video_ads_available success",
+                                                 "video_ads_watch start", "video_ads_watch watched"}));
+    // The fail screen shows when the interstitial was asked for, and the restart waits for its close.
+    EXPECT_GT(Snapshot("fail.json")["time"].get<double>(), 66.0);
+}
+
+} // namespace
