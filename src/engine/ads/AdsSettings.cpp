@@ -125,14 +125,7 @@ AdsSettings AdsSettings::FromJson(const JsonNode& root) {
 
 bool AdsSettings::Load(const std::filesystem::path& file, const std::string& shownName, AdsSettings& out,
                        ContentError& error) {
-    try {
-        auto document = JsonDocument::Load(file, shownName);
-        out = FromJson(JsonNode(*document));
-        return true;
-    } catch (const ContentException& e) {
-        error = e.Error();
-        return false;
-    }
+    return LoadRecord(file, shownName, out, error, FromJson);
 }
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/automation/InputRecorder.h"
 
 #include "engine/Runtime.h"
+#include "engine/core/TextFile.h"
 #include "engine/input/Input.h"
 
 #include <fstream>
@@ -50,14 +51,7 @@ bool InputRecorder::Write(const std::filesystem::path& file, std::string& error)
     quit.index = static_cast<int>(script.steps.size() - 1);
     quit.at = _runtime.GetTime().time;
     quit.action = ScriptStep::Action::Quit;
-    std::ofstream stream(file, std::ios::trunc);
-    stream << script.ToJson();
-    stream.close();
-    if (!stream) {
-        error = file.string() + ": cannot be written";
-        return false;
-    }
-    return true;
+    return WriteTextFile(file, script.ToJson(), error);
 }
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/automation/Script.h"
 
+#include "engine/core/TextFile.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -147,14 +149,8 @@ std::string ScriptStep::Describe() const {
 }
 
 bool Script::Load(const std::filesystem::path& file, Script& out, std::string& error) {
-    std::ifstream stream(file);
-    if (!stream) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << stream.rdbuf();
-    return Parse(text.str(), file.string(), out, error);
+    std::string text;
+    return ReadTextFile(file, text, error) && Parse(text, file.string(), out, error);
 }
 
 bool Script::Parse(const std::string& text, const std::string& source, Script& out, std::string& error) {

@@ -1,6 +1,7 @@
 #include "engine/automation/Snapshot.h"
 
 #include "engine/Runtime.h"
+#include "engine/core/TextFile.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiElement.h"
@@ -72,14 +73,7 @@ std::string SnapshotWriter::Build(Runtime& runtime) {
 }
 
 bool SnapshotWriter::Write(Runtime& runtime, const std::filesystem::path& file, std::string& error) {
-    std::ofstream stream(file, std::ios::trunc);
-    stream << Build(runtime);
-    stream.close();
-    if (!stream) {
-        error = file.string() + ": cannot be written";
-        return false;
-    }
-    return true;
+    return WriteTextFile(file, Build(runtime), error);
 }
 
 } // namespace Engine

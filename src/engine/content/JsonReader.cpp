@@ -1,5 +1,7 @@
 #include "engine/content/JsonReader.h"
 
+#include "engine/scene/Euler.h"
+
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
@@ -187,7 +189,7 @@ glm::vec3 JsonNode::Vec3() const {
 }
 
 glm::quat JsonNode::EulerRotation() const {
-    return EulerDegrees(Vec3());
+    return FromEuler(Vec3());
 }
 
 float JsonNode::Float(std::string_view key, float fallback) const {
@@ -209,12 +211,6 @@ std::string JsonNode::String(std::string_view key, std::string fallback) const {
 glm::vec3 JsonNode::Vec3(std::string_view key, glm::vec3 fallback) const {
     auto n = Find(key);
     return n ? n->Vec3() : fallback;
-}
-
-glm::quat EulerDegrees(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 } // namespace Engine

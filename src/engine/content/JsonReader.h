@@ -85,7 +85,19 @@ private:
     std::string _path;
 };
 
-/// Euler angles in degrees to a rotation: z first, then x, then y.
-glm::quat EulerDegrees(const glm::vec3& degrees);
+/// Reads `file` into a record with `read` (a function of the root node that throws through
+/// JsonNode::Fail); false with the fault in `error`.
+template <class T, class Read>
+bool LoadRecord(const std::filesystem::path& file, const std::string& shownName, T& out, ContentError& error,
+                Read&& read) {
+    try {
+        auto document = JsonDocument::Load(file, shownName);
+        out = read(JsonNode(*document));
+        return true;
+    } catch (const ContentException& e) {
+        error = e.Error();
+        return false;
+    }
+}
 
 } // namespace Engine

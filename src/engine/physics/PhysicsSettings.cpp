@@ -58,14 +58,7 @@ PhysicsSettings PhysicsSettings::FromJson(const JsonNode& root) {
 
 bool PhysicsSettings::Load(const std::filesystem::path& file, const std::string& shownName,
                            PhysicsSettings& out, ContentError& error) {
-    try {
-        auto document = JsonDocument::Load(file, shownName);
-        out = FromJson(JsonNode(*document));
-        return true;
-    } catch (const ContentException& e) {
-        error = e.Error();
-        return false;
-    }
+    return LoadRecord(file, shownName, out, error, FromJson);
 }
 
 } // namespace Engine

@@ -1,19 +1,17 @@
 #include "engine/render/ContentJson.h"
 
+#include "engine/core/TextFile.h"
+
 #include <fstream>
 #include <sstream>
 
 namespace Engine::ContentJson {
 
 bool Load(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
-    std::ifstream stream(file);
-    if (!stream) {
-        error = file.string() + ": cannot be read";
+    std::string text;
+    if (!ReadTextFile(file, text, error))
         return false;
-    }
-    std::stringstream text;
-    text << stream.rdbuf();
-    out = nlohmann::json::parse(text.str(), nullptr, false);
+    out = nlohmann::json::parse(text, nullptr, false);
     if (out.is_discarded()) {
         error = file.string() + ": is not valid JSON";
         return false;
