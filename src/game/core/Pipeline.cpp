@@ -9,6 +9,7 @@
 #include "game/systems/game/CameraControllSystem.h"
 #include "game/systems/game/GameSystem.h"
 #include "game/systems/game/LevelGroupLoadSystem.h"
+#include "game/systems/ui/CoinCollectSystem.h"
 
 #include <stdexcept>
 
@@ -75,7 +76,7 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     t.Step(43, "TapToStartTutorialSystem");
     t.Step(44, "GdrpSystem");
     t.Step(45, "CoinParticlesSystem");
-    t.Step(46, "CoinCollectSystem");
+    t.Step(46, "CoinCollectSystem", Make<CoinCollectSystem>());
     t.Step(47, "LevelGroupLoadSystem", Make<LevelGroupLoadSystem>()).Removes<EyeAreaCollision>();
     // The UI events are removed after this last step by the UI emitter (Ecs::Systems::AttachUiEmitter).
 }
