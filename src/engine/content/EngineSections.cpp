@@ -172,10 +172,10 @@ ObjectStep ReadRenderer(const JsonNode& node, LoadContext&) {
     const std::string material = node["material"].Name();
     const nlohmann::ordered_json section = node.Raw();
     return [=](SceneObject& object, InstanceContext&) {
-        RendererSpec& spec = object.AddBehaviour<RendererSpec>();
-        spec.shape = shape;
-        spec.material = material;
-        spec.section = section;
+        RendererSpec& described = object.AddBehaviour<RendererSpec>();
+        described.shape = shape;
+        described.material = material;
+        described.section = section;
     };
 }
 
@@ -183,9 +183,9 @@ ObjectStep ReadAnimator(const JsonNode& node, LoadContext&) {
     const std::string controller = node["controller"].Name();
     const nlohmann::ordered_json section = node.Raw();
     return [=](SceneObject& object, InstanceContext&) {
-        AnimatorSpec& spec = object.AddBehaviour<AnimatorSpec>();
-        spec.controller = controller;
-        spec.section = section;
+        AnimatorSpec& described = object.AddBehaviour<AnimatorSpec>();
+        described.controller = controller;
+        described.section = section;
     };
 }
 
