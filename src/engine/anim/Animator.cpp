@@ -262,7 +262,7 @@ void Animator::Dispatch() {
         for (std::size_t b = 0; b < behaviours.size(); ++b) {
             auto* receiver = dynamic_cast<AnimationEventReceiver*>(behaviours[b].get());
             if (receiver != nullptr && receiver->Enabled()) {
-                Guarded(receiver->TypeName(), fired.event->function,
+                Guarded(*receiver, fired.event->function,
                         [&] { handled = receiver->Receive(fired.event->function) || handled; });
             }
         }

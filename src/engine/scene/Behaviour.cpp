@@ -51,7 +51,7 @@ void Behaviour::StartRoutine(Routine routine) {
     auto owned = std::make_unique<Routine>(std::move(routine));
     Routine& started = *owned;
     _routines.push_back(std::move(owned));
-    Guarded(TypeName(), "routine", [&] { started.Begin(GetRuntime().GetTime()); });
+    Guarded(*this, "routine", [&] { started.Begin(GetRuntime().GetTime()); });
 }
 
 void Behaviour::StopAllRoutines() {
@@ -68,16 +68,16 @@ void Behaviour::Invoke(std::function<void()> call, float delay) {
 void Behaviour::RefreshLife(bool objectActive) {
     if (objectActive && !_awake) {
         _awake = true;
-        Guarded(TypeName(), "Awake", [&] { Awake(); });
+        Guarded(*this, "Awake", [&] { Awake(); });
     }
     // Awake may have changed the object's state: read it again.
     bool live = _object->ActiveInHierarchy() && _enabled;
     if (live && !_live) {
         _live = true;
-        Guarded(TypeName(), "OnEnable", [&] { OnEnable(); });
+        Guarded(*this, "OnEnable", [&] { OnEnable(); });
     } else if (!live && _live) {
         _live = false;
-        Guarded(TypeName(), "OnDisable", [&] { OnDisable(); });
+        Guarded(*this, "OnDisable", [&] { OnDisable(); });
     }
     if (!_object->ActiveInHierarchy())
         StopAllRoutines();
@@ -86,10 +86,10 @@ void Behaviour::RefreshLife(bool objectActive) {
 void Behaviour::RunDestroySteps() {
     if (_live) {
         _live = false;
-        Guarded(TypeName(), "OnDisable", [&] { OnDisable(); });
+        Guarded(*this, "OnDisable", [&] { OnDisable(); });
     }
     if (_awake)
-        Guarded(TypeName(), "OnDestroy", [&] { OnDestroy(); });
+        Guarded(*this, "OnDestroy", [&] { OnDestroy(); });
     StopAllRoutines();
 }
 
@@ -100,7 +100,7 @@ void Behaviour::TickRoutines() {
     for (std::size_t i = 0; i < _routines.size() && !_stopRoutines; ++i) {
         Routine& routine = *_routines[i];
         bool keep = false;
-        Guarded(TypeName(), "routine", [&] { keep = routine.Tick(); });
+        Guarded(*this, "routine", [&] { keep = routine.Tick(); });
         if (!keep)
             routine = Routine();
     }

@@ -75,10 +75,10 @@ void Scene::Update() {
     ForEachLiveBehaviour(true, [](Behaviour& b) {
         if (!b._started) {
             b._started = true;
-            Guarded(b.TypeName(), "Start", [&] { b.Start(); });
+            Guarded(b, "Start", [&] { b.Start(); });
         }
         if (b._live)
-            Guarded(b.TypeName(), "Update", [&] { b.Update(); });
+            Guarded(b, "Update", [&] { b.Update(); });
     });
     const std::size_t count = _objects.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -93,7 +93,7 @@ void Scene::Update() {
 void Scene::LateUpdate() {
     ForEachLiveBehaviour(true, [](Behaviour& b) {
         if (b._started)
-            Guarded(b.TypeName(), "LateUpdate", [&] { b.LateUpdate(); });
+            Guarded(b, "LateUpdate", [&] { b.LateUpdate(); });
     });
 }
 

@@ -100,7 +100,7 @@ void SceneManager::BroadcastFocus(bool focused) {
     if (!_active)
         return;
     auto call = [focused](Behaviour& b) {
-        Guarded(b.TypeName(), "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); });
+        Guarded(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); });
     };
     _persistent->Broadcast(call);
     _active->Broadcast(call);
@@ -109,9 +109,7 @@ void SceneManager::BroadcastFocus(bool focused) {
 void SceneManager::BroadcastQuit() {
     if (!_active)
         return;
-    auto call = [](Behaviour& b) {
-        Guarded(b.TypeName(), "OnApplicationQuit", [&] { b.OnApplicationQuit(); });
-    };
+    auto call = [](Behaviour& b) { Guarded(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); };
     _persistent->Broadcast(call);
     _active->Broadcast(call);
 }

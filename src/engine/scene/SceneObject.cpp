@@ -60,7 +60,7 @@ void SceneObject::SetLayer(int layer) {
     _layer = layer;
     for (std::size_t i = 0; i < _behaviours.size(); ++i) {
         Behaviour& b = *_behaviours[i];
-        Guarded(b.TypeName(), "OnLayerChanged", [&] { b.OnLayerChanged(); });
+        Guarded(b, "OnLayerChanged", [&] { b.OnLayerChanged(); });
     }
 }
 
