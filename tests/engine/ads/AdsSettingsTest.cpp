@@ -1,5 +1,6 @@
 #include "engine/ads/AdsSettings.h"
 
+#include "engine/content/ContentFaults.h"
 #include "engine/content/JsonReader.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,7 @@ TEST(AdsSettingsTest, ReadsEveryFormatAndTheForcedOutcomes) {
 }
 
 TEST(AdsSettingsTest, EveryFaultNamesItsPathAndWhatWasExpected) {
-    struct Case {
-        const char* text;
-        const char* path;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const Testing::ContentFault cases[] = {
         {R"({"initDelaySeconds": "soon"})", "/initDelaySeconds", "\"never\", not \"soon\""},
         {R"({"initDelaySeconds": -1})", "/initDelaySeconds", "a number from 0"},
         {R"({"interstitial": {"fillRate": 1.5}})", "/interstitial/fillRate", "a number from 0 to 1"},
@@ -55,17 +51,7 @@ TEST(AdsSettingsTest, EveryFaultNamesItsPathAndWhatWasExpected) {
         {R"({"services": {"socialInitFails": 1}})", "/services/socialInitFails", "true or false"},
         {R"({"fillrate": 1})", "/fillrate", "one of the members"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        try {
-            Parse(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const ContentException& e) {
-            EXPECT_EQ(e.Error().file, "ads.json");
-            EXPECT_EQ(e.Error().path, c.path);
-            EXPECT_NE(e.Error().expected.find(c.expected), std::string::npos) << e.Error().Text();
-        }
-    }
+    Testing::ExpectFaults(cases, "ads.json", [](const char* text) { Parse(text); });
 }
 
 TEST(AdsSettingsTest, TheShippedFileLoadsAndAMissingOneIsAnError) {

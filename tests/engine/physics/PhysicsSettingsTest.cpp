@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSettings.h"
 
+#include "engine/content/ContentFaults.h"
 #include "engine/content/JsonReader.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,7 @@ TEST(PhysicsSettingsTest, ReadsNamesGravityAndASymmetricMatrix) {
 }
 
 TEST(PhysicsSettingsTest, EveryFaultNamesItsPathAndWhatWasExpected) {
-    struct Case {
-        const char* text;
-        const char* path;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const Testing::ContentFault cases[] = {
         {R"({"layers": {"A": 32}, "collisions": {}})", "/layers/A", "an integer from 0 to 31"},
         {R"({"layers": {"A": 1, "B": 1}, "collisions": {}})", "/layers/B", "not already named"},
         {R"({"layers": {"A": 1}, "collisions": {"A": ["C"]}})", "/collisions/A/0", "not \"C\""},
@@ -43,17 +39,7 @@ TEST(PhysicsSettingsTest, EveryFaultNamesItsPathAndWhatWasExpected) {
         {R"({"layers": {}, "collisions": {}, "gravty": 1})", "/gravty", "one of the members"},
         {R"({"layers": {)", "", "valid JSON"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        try {
-            Parse(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const ContentException& e) {
-            EXPECT_EQ(e.Error().file, "physics.json");
-            EXPECT_EQ(e.Error().path, c.path);
-            EXPECT_NE(e.Error().expected.find(c.expected), std::string::npos) << e.Error().Text();
-        }
-    }
+    Testing::ExpectFaults(cases, "physics.json", [](const char* text) { Parse(text); });
 }
 
 TEST(PhysicsSettingsTest, TheGameFileLoads) {
