@@ -90,6 +90,9 @@ TEST_F(LevelFlowScenarioTest, StartFailAndRestartKeepTheSavedLevelAndReportTheLo
         {{"at", 5.1}, {"snapshot", Snap("again.json")}}};
     ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 5.2), 0) << Text(dir / "out.txt");
     EXPECT_TRUE(Visible(Snapshot("play.json"), "game.doorBar"));
+    EXPECT_EQ(Snapshot("play.json")["game"]["state"], "Game");
+    EXPECT_EQ(Snapshot("fail.json")["game"]["state"], "Fail");
+    EXPECT_EQ(Snapshot("again.json")["game"]["state"], "Lobby");
     EXPECT_FALSE(Visible(Snapshot("play.json"), "lobby.start"));
     EXPECT_FALSE(Visible(Snapshot("early.json"), "fail.restart")); // less than a second after the loss
     const auto fail = Snapshot("fail.json");
@@ -110,6 +113,27 @@ TEST_F(LevelFlowScenarioTest, StartFailAndRestartKeepTheSavedLevelAndReportTheLo
     EXPECT_NE(Log().find("GameStartup.OnApplicationFocus:SaveService.Save"), std::string::npos);
     Tavrine::SaveUtility reader(dir / "data");
     EXPECT_EQ(Client::SaveService::Load(reader).levelSaves->level, 0);
+}
+
+TEST_F(LevelFlowScenarioTest, TheSnapshotShowsTheLevelAndTheSavedProgressUnderGame) {
+    {
+        Tavrine::SaveUtility writer(dir / "data");
+        Client::SaveService save = Client::SaveService::Load(writer);
+        save.moneyService->SetAmount(250);
+        save.levelSaves->level = 2;
+        *save.upgradeSaves = {1, 2, 3};
+        save.playerSaves->openUnitsCount = 4;
+        std::string error;
+        ASSERT_TRUE(save.Save(writer, error)) << error;
+    }
+    const nlohmann::json script = {{{"at", 0.5}, {"snapshot", Snap("startup.json")}},
+                                   {{"at", 1.5}, {"snapshot", Snap("lobby.json")}}};
+    ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 1.6), 0) << Text(dir / "out.txt");
+    EXPECT_FALSE(Snapshot("startup.json").contains("game")) << "no level runs yet";
+    const nlohmann::json expected = {
+        {"state", "Lobby"}, {"subState", 1}, {"level", 2}, {"scene", "Level03"}, {"money", 250},
+        {"upgrades", {{"unitsLevel", 1}, {"hpLevel", 2}, {"damageLevel", 3}}}, {"openUnitsCount", 4}};
+    EXPECT_EQ(Snapshot("lobby.json")["game"], expected);
 }
 
 TEST_F(LevelFlowScenarioTest, ALossOutsideTheCooldownShowsAnInterstitialBeforeTheRestart) {

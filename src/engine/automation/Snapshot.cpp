@@ -2,7 +2,9 @@
 
 #include "engine/Runtime.h"
 #include "engine/core/TextFile.h"
+#include "engine/render/WorldBar.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiImage.h"
@@ -10,11 +12,87 @@
 #include "engine/ui/UiWorld.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 
 namespace Engine {
+namespace {
+
+using nlohmann::json;
+
+/// A colour channel to four decimals: content writes 0.35, and the snapshot should say 0.35, not
+/// the float's 0.3499999940395355.
+double Channel(float value) {
+    return std::round(static_cast<double>(value) * 1e4) / 1e4;
+}
+
+/// Whether a press on the widget does something: it catches presses and reacts to them (a button
+/// that cannot be used catches them and does nothing).
+bool TakesPresses(const UiElement& element) {
+    const UiButton* button = element.Object().GetBehaviour<UiButton>();
+    return element.raycastTarget && element.HandlesPointer() && (!button || button->interactable);
+}
+
+json Widget(const UiCanvas& canvas, const UiElement& element) {
+    const SceneObject& object = element.Object();
+    json widget;
+    widget["name"] = object.Name();
+    widget["path"] = canvas.Object().Name() + "/" + object.PathFrom(canvas.Object());
+    widget["takesPresses"] = TakesPresses(element);
+    if (const UiGraphic* graphic = object.GetBehaviour<UiGraphic>()) {
+        const glm::vec4 c = graphic->color;
+        widget["color"] = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+        widget["material"] = graphic->Material() ? json(graphic->Material()->name) : json(nullptr);
+    }
+    if (const UiImage* image = object.GetBehaviour<UiImage>()) {
+        widget["sprite"] = image->sprite.empty() ? json(nullptr) : json(image->sprite);
+        if (image->fill != UiImage::Fill::None)
+            widget["fill"] = image->fillAmount;
+    }
+    if (const UiLabel* label = object.GetBehaviour<UiLabel>())
+        widget["text"] = label->text;
+    return widget;
+}
+
+json Widgets(Runtime& runtime) {
+    json widgets = json::array();
+    UiWorld* ui = UiWorld::Of(runtime);
+    if (!ui)
+        return widgets;
+    ui->Layout();
+    for (UiCanvas* canvas : ui->Canvases())
+        canvas->ForEachVisible([&](UiElement& element) { widgets.push_back(Widget(*canvas, element)); });
+    return widgets;
+}
+
+/// The world bars drawn in the active scene, in the scene's order; a bar belongs to its parent
+/// object (the character it floats over).
+json WorldBars(Runtime& runtime) {
+    json bars = json::array();
+    runtime.Scenes().Active().ForEachObject([&](SceneObject& object) {
+        const WorldBar* bar = object.GetBehaviour<WorldBar>();
+        if (!bar || !bar->IsActiveAndEnabled())
+            return;
+        const SceneObject* owner = object.Parent() ? object.Parent() : &object;
+        bars.push_back({{"owner", owner->Name()}, {"fill", bar->fillAmount}});
+    });
+    return bars;
+}
+
+json EntityCounts(Runtime& runtime) {
+    std::map<std::string, std::size_t> counts;
+    SnapshotSources::Of(runtime).ForEachWorld([&](const Ecs::World& world) {
+        world.ForEachComponentType(
+            [&](std::string_view type, std::size_t count) { counts[std::string(type)] += count; });
+    });
+    json entities = json::object();
+    for (const auto& [type, count] : counts)
+        entities[type] = count;
+    return entities;
+}
+
+} // namespace
 
 SnapshotSources& SnapshotSources::Of(Runtime& runtime) {
     Scene& persistent = runtime.Scenes().Persistent();
@@ -33,42 +111,24 @@ void SnapshotSources::UnregisterWorld(const Ecs::World& world) {
     std::erase(_worldIds, world.Id());
 }
 
+void SnapshotSources::ClearGame(const SnapshotGameProvider* provider) {
+    if (_game == provider)
+        _game = nullptr;
+}
+
 std::string SnapshotWriter::Build(Runtime& runtime) {
-    using nlohmann::json;
     json root;
     root["time"] = runtime.GetTime().time;
     root["frame"] = runtime.GetTime().frameCount;
     root["scene"] = runtime.Scenes().Active().Name();
-
-    json widgets = json::array();
-    if (UiWorld* ui = UiWorld::Of(runtime)) {
-        ui->Layout();
-        for (UiCanvas* canvas : ui->Canvases()) {
-            canvas->ForEachVisible([&](UiElement& element) {
-                const SceneObject& object = element.Object();
-                json widget;
-                widget["name"] = object.Name();
-                widget["path"] = canvas->Object().Name() + "/" + object.PathFrom(canvas->Object());
-                if (const UiLabel* label = object.GetBehaviour<UiLabel>())
-                    widget["text"] = label->text;
-                if (const UiImage* image = object.GetBehaviour<UiImage>();
-                    image && image->fill != UiImage::Fill::None)
-                    widget["fill"] = image->fillAmount;
-                widgets.push_back(std::move(widget));
-            });
-        }
+    root["widgets"] = Widgets(runtime);
+    root["worldBars"] = WorldBars(runtime);
+    root["entities"] = EntityCounts(runtime);
+    if (SnapshotGameProvider* provider = SnapshotSources::Of(runtime).Game()) {
+        json game = json::object();
+        provider->FillGame(game);
+        root["game"] = std::move(game);
     }
-    root["widgets"] = std::move(widgets);
-
-    std::map<std::string, std::size_t> counts;
-    SnapshotSources::Of(runtime).ForEachWorld([&](const Ecs::World& world) {
-        world.ForEachComponentType(
-            [&](std::string_view type, std::size_t count) { counts[std::string(type)] += count; });
-    });
-    json entities = json::object();
-    for (const auto& [type, count] : counts)
-        entities[type] = count;
-    root["entities"] = std::move(entities);
     return root.dump(2) + "\n";
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "game/core/AnalyticsService.h"
 #include "game/core/GameService.h"
+#include "game/core/GameSnapshot.h"
 #include "game/core/Pipeline.h"
 #include "game/core/Service.h"
 #include "game/core/config/Config.h"
@@ -96,6 +97,8 @@ void GameStartup::Start() {
         .Inject(runtime.Scenes());
     _systems->Init();
     Engine::SnapshotSources::Of(runtime).RegisterWorld(*_world);
+    _snapshot = std::make_unique<GameSnapshot>(runtime, *_world, save, Object().GetScene().Name());
+    Engine::SnapshotSources::Of(runtime).SetGame(_snapshot.get());
 }
 
 void GameStartup::Update() {
@@ -119,6 +122,8 @@ void GameStartup::OnDestroy() {
     if (!_systems)
         return;
     Engine::SnapshotSources::Of(GetRuntime()).UnregisterWorld(*_world);
+    Engine::SnapshotSources::Of(GetRuntime()).ClearGame(_snapshot.get());
+    _snapshot.reset();
     _systems->Destroy();
     _systems.reset();
     _world.reset();

@@ -12,6 +12,7 @@ namespace Client {
 class AnalyticsService;
 class CanvasView;
 class GameService;
+class GameSnapshot;
 class SceneData;
 struct Config;
 
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<Ecs::Systems> _systems;
     std::unique_ptr<GameService> _gameService;
     std::unique_ptr<AnalyticsService> _analyticsService;
+    std::unique_ptr<GameSnapshot> _snapshot;
 };
 
 } // namespace Client

@@ -1,4 +1,7 @@
 #include "AutomationTestSupport.h"
+#include "engine/render/WorldBar.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,4 +69,50 @@ TEST(Snapshot, ListsVisibleWidgetsWithTextsTheSceneAndEntityCountsOfLiveWorlds) 
     EXPECT_EQ(s["widgets"][1]["text"], "SPAWN");
     EXPECT_EQ(s["widgets"][2]["path"], "TestScreen/count");
     EXPECT_EQ(s["entities"]["Engine::Testing::Spawned"], 1) << "a destroyed world is skipped";
+}
+
+namespace {
+
+/// A game that shows one member of its own.
+class StubGame : public Engine::SnapshotGameProvider {
+public:
+    void FillGame(nlohmann::json& game) override { game["state"] = "Lobby"; }
+};
+
+} // namespace
+
+TEST(Snapshot, GivesEachWidgetsLookAndPressesEachWorldBarsOwnerAndTheGamesOwnMembers) {
+    GameFixture f;
+    Engine::UiImage& image = f.ui.Find("lobby.start")->Object().AddBehaviour<Engine::UiImage>();
+    image.sprite = "button_green";
+    image.color = {0.35f, 1, 0.5f, 1};
+    image.SetMaterial(f.ui.FindMaterial("grayscale"));
+    f.ui.Find("spawn")->Object().GetBehaviour<Engine::UiButton>()->interactable = false;
+    Engine::SceneObject& knight = f.runtime.Scenes().CreateObject("Knight");
+    f.runtime.Scenes().CreateObject("bar", &knight).AddBehaviour<Engine::WorldBar>().fillAmount = 0.25f;
+    Engine::SceneObject& hidden = f.runtime.Scenes().CreateObject("Archer");
+    f.runtime.Scenes().CreateObject("bar", &hidden).AddBehaviour<Engine::WorldBar>();
+    hidden.SetActive(false);
+    StubGame game;
+    Engine::SnapshotSources::Of(f.runtime).SetGame(&game);
+    f.Run(0.1);
+
+    nlohmann::json s = nlohmann::json::parse(Engine::SnapshotWriter::Build(f.runtime));
+    const nlohmann::json& start = s["widgets"][0];
+    EXPECT_EQ(start["sprite"], "button_green");
+    EXPECT_EQ(start["color"], nlohmann::json::parse("[0.35, 1, 0.5, 1]"));
+    EXPECT_EQ(start["material"], "grayscale");
+    std::vector<bool> presses;
+    for (const auto& w : s["widgets"])
+        presses.push_back(w["takesPresses"]);
+    EXPECT_EQ(presses, (std::vector<bool>{true, false, false}))
+        << "a button, a button that cannot be used, a label";
+    EXPECT_EQ(s["widgets"][2]["material"], nullptr);
+    EXPECT_EQ(s["worldBars"], nlohmann::json::parse(R"([{"owner": "Knight", "fill": 0.25}])"))
+        << "a bar of an inactive object is not drawn";
+    EXPECT_EQ(s["game"], nlohmann::json::parse(R"({"state": "Lobby"})"));
+
+    Engine::SnapshotSources::Of(f.runtime).ClearGame(&game);
+    s = nlohmann::json::parse(Engine::SnapshotWriter::Build(f.runtime));
+    EXPECT_FALSE(s.contains("game")) << "no game registered, no game member";
 }

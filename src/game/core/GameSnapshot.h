@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/automation/Snapshot.h"
+
+#include <string>
+
+namespace Ecs {
+class World;
+}
+
+namespace Engine {
+class Runtime;
+}
+
+namespace Client {
+
+class SaveService;
+
+/// The `game` member of a snapshot while a level runs: the state of the level, the saved progress
+/// and, as their systems are built, the battle. The fields are listed in GameSnapshot.cpp.
+class GameSnapshot : public Engine::SnapshotGameProvider {
+public:
+    GameSnapshot(Engine::Runtime& runtime, Ecs::World& world, const SaveService& save, std::string scene)
+        : _runtime(runtime), _world(world), _save(save), _scene(std::move(scene)) {}
+
+    void FillGame(nlohmann::json& game) override;
+
+private:
+    Engine::Runtime& _runtime;
+    Ecs::World& _world;
+    const SaveService& _save;
+    std::string _scene;
+};
+
+} // namespace Client
