@@ -9,6 +9,7 @@
 #include "game/core/GameService.h"
 #include "game/core/GameSnapshot.h"
 #include "game/core/Pipeline.h"
+#include "game/core/PlayerUpgradeService.h"
 #include "game/core/Service.h"
 #include "game/core/config/Config.h"
 #include "game/core/pool/Pool.h"
@@ -67,6 +68,7 @@ void GameStartup::Start() {
     Engine::EventReporter& reporter = services->reporter;
     _gameService = std::make_unique<GameService>();
     _analyticsService = std::make_unique<AnalyticsService>(reporter, *save.levelSaves);
+    _playerUpgradeService = std::make_unique<PlayerUpgradeService>(*save.upgradeSaves, config->upgrade);
     _systems->Inject(reporter)
         .Inject(*Tavrine::Service<Tavrine::PoolService>::Get(false))
         .Inject(*Tavrine::Service<Tavrine::TrailService>::Get(false))
@@ -89,7 +91,8 @@ void GameStartup::Start() {
         .Inject(config->levelGroupConfig)
         .Inject(config->wavePointSharedConfig)
         .Inject(*sceneData)
-        .Inject(*_analyticsService);
+        .Inject(*_analyticsService)
+        .Inject(*_playerUpgradeService);
     // The engine's own services, which the systems reach only through injection.
     _systems->Inject(*Tavrine::Service<Tavrine::SaveUtility>::Get(false))
         .Inject(runtime.GetTime())

@@ -13,6 +13,7 @@ class AnalyticsService;
 class CanvasView;
 class GameService;
 class GameSnapshot;
+class PlayerUpgradeService;
 class SceneData;
 struct Config;
 
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<GameService> _gameService;
     std::unique_ptr<AnalyticsService> _analyticsService;
     std::unique_ptr<GameSnapshot> _snapshot;
+    std::unique_ptr<PlayerUpgradeService> _playerUpgradeService;
 };
 
 } // namespace Client
