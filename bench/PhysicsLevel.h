@@ -35,18 +35,19 @@ struct PhysicsLevel {
         Engine::Log::SetConsoleEnabled(false);
         namespace fs = std::filesystem;
         const fs::path content = SLINGSHOT_CONTENT_DIR;
-        Engine::ContentError error;
-        Engine::PhysicsSettings physics;
-        if (!Engine::PhysicsSettings::Load(content / "physics.json", "physics.json", physics, error))
-            throw std::runtime_error(error.Text());
-        library.SetPhysics(physics);
-        Engine::PhysicsWorld::Install(runtime, physics);
+        auto physics = Engine::PhysicsSettings::Load(content / "physics.json", "physics.json");
+        if (!physics)
+            throw std::runtime_error(physics.Err().Text());
+        library.SetPhysics(*physics);
+        Engine::PhysicsWorld::Install(runtime, *physics);
         Engine::NavMesh::Install(runtime);
         for (const auto& entry : fs::directory_iterator(content / "templates" / "engine"))
-            if (!library.AddTemplate(entry.path().stem().string(), ReadText(entry.path()), error))
-                throw std::runtime_error(error.Text());
-        if (!library.AddScene("EngineArena", ReadText(content / "scenes" / "EngineArena.json"), error))
-            throw std::runtime_error(error.Text());
+            if (auto added = library.AddTemplate(entry.path().stem().string(), ReadText(entry.path()));
+                !added)
+                throw std::runtime_error(added.Err().Text());
+        if (auto added = library.AddScene("EngineArena", ReadText(content / "scenes" / "EngineArena.json"));
+            !added)
+            throw std::runtime_error(added.Err().Text());
         library.RegisterScenes(runtime.Scenes());
         runtime.Scenes().LoadScene("EngineArena");
         runtime.Frame(0, 0, false);

@@ -40,11 +40,9 @@ int RunContentTool(int argc, char** argv) {
         std::fprintf(stderr, "slingshot content: %s\n", error.c_str());
         return 1;
     }
-    Engine::AdsSettings ads;
-    Engine::ContentError contentError;
-    if (!Engine::AdsSettings::Load(std::filesystem::path(contentDir) / "ads.json", "ads.json", ads,
-                                   contentError)) {
-        std::fprintf(stderr, "slingshot content: %s\n", contentError.Text().c_str());
+    auto ads = Engine::AdsSettings::Load(std::filesystem::path(contentDir) / "ads.json", "ads.json");
+    if (!ads) {
+        std::fprintf(stderr, "slingshot content: %s\n", ads.Err().Text().c_str());
         return 1;
     }
     const Client::Config& config = assets.config;

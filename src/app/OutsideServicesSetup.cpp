@@ -16,12 +16,12 @@ int InstallOutsideServices(Engine::Runtime& runtime, const std::string& adsFile,
         error = "--ads: there is no file \"" + adsFile + "\"";
         return 2;
     }
-    Engine::AdsSettings settings;
-    Engine::ContentError contentError;
-    if (!Engine::AdsSettings::Load(file, shown, settings, contentError)) {
-        error = (adsFile.empty() ? "" : "--ads: ") + contentError.Text();
+    auto loaded = Engine::AdsSettings::Load(file, shown);
+    if (!loaded) {
+        error = (adsFile.empty() ? "" : "--ads: ") + loaded.Err().Text();
         return 1;
     }
+    const Engine::AdsSettings& settings = loaded.Value();
     Engine::AdsSdk::Install(runtime, settings, headless);
     Engine::OutsideServices& services =
         Engine::OutsideServices::Install(runtime, settings.services, Engine::EventReporter::NewRunId());

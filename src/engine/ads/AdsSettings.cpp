@@ -1,6 +1,6 @@
 #include "engine/ads/AdsSettings.h"
 
-#include "engine/content/JsonReader.h"
+#include "engine/json/JsonReader.h"
 
 #include <array>
 #include <fmt/format.h>
@@ -19,7 +19,7 @@ Enum ReadEnum(const JsonNode& node, const std::array<Enum, N>& values, std::stri
             return value;
         names += fmt::format("{}\"{}\"", names.empty() ? "" : ", ", name(value));
     }
-    node.Fail(fmt::format("one of {}, not \"{}\"", names, text));
+    node.Fail("one of " + names);
 }
 
 float Seconds(const JsonNode& node, std::string_view key, float fallback) {
@@ -100,7 +100,7 @@ AdsSettings AdsSettings::FromJson(const JsonNode& root) {
     if (auto delay = root.Find("initDelaySeconds")) {
         if (delay->IsString()) {
             if (delay->String() != "never")
-                delay->Fail(fmt::format("a number of seconds or \"never\", not \"{}\"", delay->String()));
+                delay->Fail("a number of seconds or \"never\"");
             s.initDelaySeconds.reset();
         } else {
             s.initDelaySeconds = delay->Float(0, maxSeconds);
@@ -123,9 +123,8 @@ AdsSettings AdsSettings::FromJson(const JsonNode& root) {
     return s;
 }
 
-bool AdsSettings::Load(const std::filesystem::path& file, const std::string& shownName, AdsSettings& out,
-                       ContentError& error) {
-    return LoadRecord(file, shownName, out, error, FromJson);
+Result<AdsSettings> AdsSettings::Load(const std::filesystem::path& file, const std::string& shownName) {
+    return LoadRecord(file, shownName, FromJson);
 }
 
 } // namespace Engine

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ads/AdTypes.h"
-#include "engine/content/ContentError.h"
+#include "engine/core/Result.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -48,11 +48,10 @@ struct AdsSettings {
 
     const AdFormatSettings& Of(AdFormat format) const;
 
-    /// Reads a settings document; throws ContentException at the first fault.
+    /// Reads a settings document; throws JsonException at the first fault.
     static AdsSettings FromJson(const JsonNode& root);
-    /// Reads a settings file; on failure returns false and fills `error`.
-    static bool Load(const std::filesystem::path& file, const std::string& shownName, AdsSettings& out,
-                     ContentError& error);
+    /// Reads a settings file, or names its first fault.
+    static Result<AdsSettings> Load(const std::filesystem::path& file, const std::string& shownName);
 };
 
 } // namespace Engine

@@ -44,7 +44,7 @@ AnimatorSettings ReadOne(const JsonNode& node, const AnimationLibrary& library) 
             }
         }
         if (!known) {
-            mode->Fail("one of AlwaysAnimate, CullUpdateTransforms, CullCompletely, not \"" + text + "\"");
+            mode->Fail("one of AlwaysAnimate, CullUpdateTransforms, CullCompletely");
         }
     }
     if (const auto speed = node.Find("speed")) {

@@ -60,23 +60,21 @@ ContentLibrary::NewTemplate(const std::string& name, std::shared_ptr<const JsonD
 }
 ContentLibrary::~ContentLibrary() = default;
 
-bool ContentLibrary::LoadFolder(const std::filesystem::path& contentDir, ContentError& error) {
+Status ContentLibrary::LoadFolder(const std::filesystem::path& contentDir) {
     // Files are named from the content folder's parent in messages: "content/templates/X.json".
     std::error_code ec;
     const std::filesystem::path shownFrom = std::filesystem::weakly_canonical(contentDir, ec).parent_path();
-    try {
+    return ReadJson([&] {
         const std::filesystem::path physics = contentDir / "physics.json";
-        if (std::filesystem::exists(physics) &&
-            !PhysicsSettings::Load(physics, std::filesystem::relative(physics, shownFrom).generic_string(),
-                                   _physics, error))
-            return false;
+        if (std::filesystem::exists(physics))
+            _physics = PhysicsSettings::FromJson(JsonNode(*JsonDocument::Load(
+                physics, std::filesystem::relative(physics, shownFrom).generic_string())));
         std::map<std::string, std::string, std::less<>> shownOf;
         for (const auto& [file, shown] : JsonFiles(contentDir / "templates", shownFrom)) {
             const std::string name = file.stem().string();
             if (auto it = shownOf.find(name); it != shownOf.end())
-                throw ContentException(
-                    {shown, "",
-                     fmt::format("a template name used once (\"{}\" is also {})", name, it->second)});
+                throw JsonException({shown, "", "a template name used once",
+                                     fmt::format("\"{}\", also {}", name, it->second)});
             shownOf[name] = shown;
             _templates[name] = NewTemplate(name, JsonDocument::Load(file, shown));
         }
@@ -88,18 +86,13 @@ bool ContentLibrary::LoadFolder(const std::filesystem::path& contentDir, Content
             CompileScene(*loaded);
             _scenes[file.stem().string()] = std::move(loaded);
         }
-        return true;
-    } catch (const ContentException& e) {
-        error = e.Error();
-        return false;
-    }
+    });
 }
 
-bool ContentLibrary::AddTemplate(const std::string& name, std::string_view json, ContentError& error) {
-    try {
+Status ContentLibrary::AddTemplate(const std::string& name, std::string_view json) {
+    return ReadJson([&] {
         if (HasTemplate(name))
-            throw ContentException(
-                {name + ".json", "", fmt::format("a template name used once (\"{}\")", name)});
+            throw JsonException({name + ".json", "", "a template name used once", "\"" + name + "\""});
         auto [it, added] =
             _templates.emplace(name, NewTemplate(name, JsonDocument::Parse(json, name + ".json")));
         try {
@@ -108,24 +101,16 @@ bool ContentLibrary::AddTemplate(const std::string& name, std::string_view json,
             _templates.erase(it);
             throw;
         }
-        return true;
-    } catch (const ContentException& e) {
-        error = e.Error();
-        return false;
-    }
+    });
 }
 
-bool ContentLibrary::AddScene(const std::string& name, std::string_view json, ContentError& error) {
-    try {
+Status ContentLibrary::AddScene(const std::string& name, std::string_view json) {
+    return ReadJson([&] {
         auto loaded = std::make_unique<LoadedScene>();
         loaded->document = JsonDocument::Parse(json, name + ".json");
         CompileScene(*loaded);
         _scenes[name] = std::move(loaded);
-        return true;
-    } catch (const ContentException& e) {
-        error = e.Error();
-        return false;
-    }
+    });
 }
 
 void ContentLibrary::Compile(LoadedTemplate& loaded) const {
@@ -164,7 +149,7 @@ void ContentLibrary::CompileScene(LoadedScene& loaded) {
 const ObjectTree& ContentLibrary::CompiledTree(std::string_view name) const {
     auto it = _templates.find(name);
     if (it == _templates.end())
-        throw ContentException({std::string(name), "", "a loaded template"});
+        throw JsonException({std::string(name), "", "a loaded template", ""});
     Compile(*it->second);
     return it->second->tree;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/content/ContentError.h"
 #include "engine/content/ContentRegistry.h"
-#include "engine/content/JsonReader.h"
+#include "engine/core/Result.h"
+#include "engine/json/JsonReader.h"
 #include "engine/nav/NavBakeSettings.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/scene/Template.h"
@@ -46,11 +46,11 @@ public:
     void SetPhysics(const PhysicsSettings& physics) { _physics = physics; }
 
     /// Reads physics.json, then every template and every scene under `contentDir`; stops at the
-    /// first fault and describes it in `error`.
-    bool LoadFolder(const std::filesystem::path& contentDir, ContentError& error);
+    /// first fault and names it.
+    Status LoadFolder(const std::filesystem::path& contentDir);
     /// Adds one template or scene from text (file names are for messages only).
-    bool AddTemplate(const std::string& name, std::string_view json, ContentError& error);
-    bool AddScene(const std::string& name, std::string_view json, ContentError& error);
+    Status AddTemplate(const std::string& name, std::string_view json);
+    Status AddScene(const std::string& name, std::string_view json);
 
     bool HasTemplate(std::string_view name) const;
     /// The template, or nullptr.
@@ -65,7 +65,7 @@ public:
     /// What a registered scene does when it loads.
     void BuildScene(std::string_view name, Scene& scene) const;
 
-    /// The checked objects of a template (compiled on first use); throws ContentException.
+    /// The checked objects of a template (compiled on first use); throws JsonException.
     const ObjectTree& CompiledTree(std::string_view name) const;
     /// True while the template is being read (a template met again then contains itself).
     bool IsCompiling(std::string_view name) const;

@@ -17,7 +17,7 @@ int Axis(const JsonNode& node) {
         return 1;
     if (axis == "z")
         return 2;
-    node.Fail("one of x, y, z, not \"" + axis + "\"");
+    node.Fail("one of x, y, z");
 }
 
 std::shared_ptr<const TriangleMesh> ReadMesh(const JsonNode& node) {
@@ -60,7 +60,7 @@ ObjectStep ReadCollider(const JsonNode& node) {
         auto mesh = ReadMesh(node);
         setShape = [mesh](Collider& c) { c.SetMesh(mesh); };
     } else {
-        node["shape"].Fail("one of box, sphere, capsule, mesh, not \"" + shape + "\"");
+        node["shape"].Fail("one of box, sphere, capsule, mesh");
     }
     return [setShape, center, trigger](SceneObject& object, InstanceContext&) {
         Collider& c = object.AddBehaviour<Collider>();
@@ -105,7 +105,7 @@ ObjectStep ReadJoint(const JsonNode& node, LoadContext& context) {
     node.ExpectOnly({"type", "connectedBody", "anchor", "axis", "swing1", "swing2", "twist", "low", "high"});
     const std::string type = node["type"].String();
     if (type != "coneTwist" && type != "hinge")
-        node["type"].Fail("coneTwist or hinge, not \"" + type + "\"");
+        node["type"].Fail("coneTwist or hinge");
     std::optional<ObjectPath> connected;
     if (auto n = node.Find("connectedBody"))
         connected = context.Path(*n, typeid(Rigidbody));
@@ -162,7 +162,7 @@ ObjectStep ReadAgent(const JsonNode& node, LoadContext&) {
 ObjectStep ReadNav(const JsonNode& node, LoadContext&) {
     const std::string kind = node.String();
     if (kind != "walkable" && kind != "obstacle")
-        node.Fail("walkable or obstacle, not \"" + kind + "\"");
+        node.Fail("walkable or obstacle");
     const auto k = kind == "walkable" ? NavGeometry::Kind::Walkable : NavGeometry::Kind::Obstacle;
     return [k](SceneObject& object, InstanceContext&) { object.AddBehaviour<NavGeometry>(k); };
 }

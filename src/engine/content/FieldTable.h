@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/content/LoadContext.h"
+#include "engine/scene/Euler.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
@@ -47,7 +48,7 @@ public:
             std::string known;
             for (const auto& [n, value] : names)
                 known += (known.empty() ? "" : ", ") + n;
-            node.Fail(fmt::format("one of {}, not \"{}\"", known, name));
+            node.Fail("one of " + known);
         });
     }
     template <class M> FieldTable& Mask(std::string key, M T::*member, Need need = Need::Optional) {
@@ -94,13 +95,13 @@ public:
                 return;
             const FieldDef* def = Find(key);
             if (!def)
-                value.Fail(fmt::format("a known field ({}), not \"{}\"", Names(), key));
+                value.Fail(fmt::format("a known member ({})", Names()), "the unknown member \"" + key + "\"");
             if (!value.IsNull())
                 applies.push_back(def->read(value, context));
         });
         for (const FieldDef& def : _fields)
             if (def.need == Need::Required && (!node.Has(def.key) || node[def.key].IsNull()))
-                node.Fail(fmt::format("a member \"{}\" (it is required)", def.key));
+                node.Fail(fmt::format("a member \"{}\" (it is required)", def.key), "none");
         return [applies](T& target, InstanceContext& instance) {
             for (const Apply& apply : applies)
                 apply(target, instance);
@@ -141,7 +142,7 @@ private:
         } else if constexpr (std::is_same_v<V, glm::vec3>) {
             return Constant(node.Vec3());
         } else if constexpr (std::is_same_v<V, glm::quat>) {
-            return Constant(node.EulerRotation());
+            return Constant(FromEuler(node.Vec3()));
         } else if constexpr (std::is_same_v<V, const Template*>) {
             TemplateRef ref = context.TemplateNamed(node);
             return [ref](V& out, InstanceContext& instance) { out = instance.Get(ref); };

@@ -62,7 +62,7 @@ ObjectPath LoadContext::Path(const JsonNode& node, std::type_index type) {
 TemplateRef LoadContext::TemplateNamed(const JsonNode& node) const {
     const std::string name = node.Name();
     if (!_library.HasTemplate(name))
-        node.Fail(fmt::format("the name of a template under content/templates, not \"{}\"", name));
+        node.Fail("the name of a template under content/templates");
     return {name};
 }
 
@@ -72,8 +72,7 @@ int LoadContext::Layer(const JsonNode& node) const {
     const std::string name = node.String();
     const int layer = _library.Physics().LayerByName(name);
     if (layer < 0)
-        node.Fail(
-            fmt::format("a layer number from 0 to 31 or a layer name of physics.json, not \"{}\"", name));
+        node.Fail("a layer number from 0 to 31 or a layer name of physics.json");
     return layer;
 }
 

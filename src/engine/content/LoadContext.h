@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/JsonReader.h"
+#include "engine/json/JsonReader.h"
 #include "engine/physics/PhysicsTypes.h"
 
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentRegistry.h"
+#include "engine/scene/Euler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -46,7 +47,7 @@ int ObjectTree::Read(const JsonNode& node, int parent, LoadContext& context) {
         if (auto p = node.Find("position"))
             n.position = p->Vec3();
         if (auto r = node.Find("rotation"))
-            n.rotation = r->EulerRotation();
+            n.rotation = FromEuler(r->Vec3());
         if (auto s = node.Find("scale"))
             n.scale = s->IsArray() ? s->Vec3() : glm::vec3(s->Float());
     }
@@ -62,8 +63,9 @@ int ObjectTree::Read(const JsonNode& node, int parent, LoadContext& context) {
         if (!section)
             value.Fail(
                 fmt::format("an object member (name, active, layer, position, rotation, scale, template, "
-                            "behaviours, children) or a section ({}), not \"{}\"",
-                            registry.SectionNames(), key));
+                            "behaviours, children) or a section ({})",
+                            registry.SectionNames()),
+                "the unknown member \"" + key + "\"");
         ObjectStep step = section->read(value, context);
         nodes[index].steps.push_back(std::move(step));
         nodes[index].types.push_back(section->attaches);
@@ -75,8 +77,7 @@ int ObjectTree::Read(const JsonNode& node, int parent, LoadContext& context) {
             const std::string type = typeNode.String();
             const ContentRegistry::Entry* reader = registry.BehaviourType(type);
             if (!reader)
-                typeNode.Fail(fmt::format("a registered behaviour type ({}), not \"{}\"",
-                                          registry.BehaviourNames(), type));
+                typeNode.Fail(fmt::format("a registered behaviour type ({})", registry.BehaviourNames()));
             ObjectStep step = reader->read(entry, context);
             nodes[index].steps.push_back(std::move(step));
             nodes[index].types.push_back(reader->attaches);

@@ -1,6 +1,6 @@
 #include "engine/nav/NavBakeSettings.h"
 
-#include "engine/content/JsonReader.h"
+#include "engine/json/JsonReader.h"
 
 namespace Engine {
 

@@ -15,7 +15,7 @@ struct NavBakeSettings {
     int maxAgents = 1024;     ///< Agents the crowd holds at once. [Limit: 1 to 4096]
     float maxAgentRadius = 2; ///< Largest agent radius the crowd accepts, metres. [Limit: > 0]
 
-    /// Reads a "navigation" object (every member optional); throws ContentException on a fault.
+    /// Reads a "navigation" object (every member optional); throws JsonException on a fault.
     static NavBakeSettings FromJson(const JsonNode& node);
 };
 

@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsSettings.h"
 
-#include "engine/content/JsonReader.h"
+#include "engine/json/JsonReader.h"
 
 #include <fmt/format.h>
 
@@ -42,7 +42,7 @@ PhysicsSettings PhysicsSettings::FromJson(const JsonNode& root) {
     auto layerOf = [&](const JsonNode& node, const std::string& name) {
         int layer = settings.LayerByName(name);
         if (layer < 0)
-            node.Fail(fmt::format("the name of a layer listed under \"layers\", not \"{}\"", name));
+            node.Fail("the name of a layer listed under \"layers\"", "\"" + name + "\"");
         return layer;
     };
     settings.collides.fill(0);
@@ -56,9 +56,9 @@ PhysicsSettings PhysicsSettings::FromJson(const JsonNode& root) {
     return settings;
 }
 
-bool PhysicsSettings::Load(const std::filesystem::path& file, const std::string& shownName,
-                           PhysicsSettings& out, ContentError& error) {
-    return LoadRecord(file, shownName, out, error, FromJson);
+Result<PhysicsSettings> PhysicsSettings::Load(const std::filesystem::path& file,
+                                              const std::string& shownName) {
+    return LoadRecord(file, shownName, FromJson);
 }
 
 } // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/ContentError.h"
+#include "engine/core/Result.h"
 #include "engine/physics/PhysicsTypes.h"
 
 #include <array>
@@ -26,11 +26,10 @@ struct PhysicsSettings {
     bool Collides(int a, int b) const { return (collides[a] & LayerBit(b)) != 0; }
     void SetCollides(int a, int b, bool collide);
 
-    /// Reads the settings document; throws ContentException at the first fault.
+    /// Reads the settings document; throws JsonException at the first fault.
     static PhysicsSettings FromJson(const JsonNode& root);
-    /// Reads a settings file; on failure returns false and fills `error`.
-    static bool Load(const std::filesystem::path& file, const std::string& shownName, PhysicsSettings& out,
-                     ContentError& error);
+    /// Reads a settings file, or names its first fault.
+    static Result<PhysicsSettings> Load(const std::filesystem::path& file, const std::string& shownName);
 };
 
 } // namespace Engine

@@ -1,7 +1,7 @@
 #include "engine/render/RenderSections.h"
 
 #include "engine/content/ContentRegistry.h"
-#include "engine/content/JsonReader.h"
+#include "engine/json/JsonReader.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"

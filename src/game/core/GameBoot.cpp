@@ -22,9 +22,8 @@ bool GameBoot::LoadContent(const std::filesystem::path& contentDir, GameAssets& 
     if (animations)
         Engine::RegisterAnimatorSection(library.Registry(), *animations);
     RegisterGameContent(library.Registry(), assets);
-    Engine::ContentError contentError;
-    if (!library.LoadFolder(contentDir, contentError)) {
-        error = contentError.Text();
+    if (auto loaded = library.LoadFolder(contentDir); !loaded) {
+        error = loaded.Err().Text();
         return false;
     }
     if (!library.HasScene(startupScene)) {

@@ -1,7 +1,7 @@
 #include "engine/ads/AdsSettings.h"
 
-#include "engine/content/ContentFaults.h"
-#include "engine/content/JsonReader.h"
+#include "engine/json/ContentFaults.h"
+#include "engine/json/JsonReader.h"
 
 #include <gtest/gtest.h>
 
@@ -37,32 +37,31 @@ TEST(AdsSettingsTest, ReadsEveryFormatAndTheForcedOutcomes) {
 
 TEST(AdsSettingsTest, EveryFaultNamesItsPathAndWhatWasExpected) {
     const Testing::ContentFault cases[] = {
-        {R"({"initDelaySeconds": "soon"})", "/initDelaySeconds", "\"never\", not \"soon\""},
+        {R"({"initDelaySeconds": "soon"})", "/initDelaySeconds", "\"never\"", "\"soon\""},
         {R"({"initDelaySeconds": -1})", "/initDelaySeconds", "a number from 0"},
         {R"({"interstitial": {"fillRate": 1.5}})", "/interstitial/fillRate", "a number from 0 to 1"},
         {R"({"interstitial": {"latencySeconds": [2, 1]}})", "/interstitial/latencySeconds/1",
          "a number from 2"},
         {R"({"interstitial": {"latencySeconds": 1}})", "/interstitial/latencySeconds",
          "an array of 2 numbers"},
-        {R"({"rewarded": {"outcomes": ["fill", "nofill"]}})", "/rewarded/outcomes/1", "\"no_fill\""},
+        {R"({"rewarded": {"outcomes": ["fill", "nofill"]}})", "/rewarded/outcomes/1", "\"no_fill\"",
+         "\"nofill\""},
         {R"({"rewarded": {"reward": "sometimes"}})", "/rewarded/reward", "\"after_hidden\""},
-        {R"({"interstitial": {"reward": "never"}})", "/interstitial/reward", "one of the members"},
+        {R"({"interstitial": {"reward": "never"}})", "/interstitial/reward", "a known member"},
         {R"({"banner": {"retrySeconds": 0}})", "/banner/retrySeconds", "a number from 0.1"},
         {R"({"services": {"socialInitFails": 1}})", "/services/socialInitFails", "true or false"},
-        {R"({"fillrate": 1})", "/fillrate", "one of the members"},
+        {R"({"fillrate": 1})", "/fillrate", "a known member", "\"fillrate\""},
     };
     Testing::ExpectFaults(cases, "ads.json", [](const char* text) { Parse(text); });
 }
 
 TEST(AdsSettingsTest, TheShippedFileLoadsAndAMissingOneIsAnError) {
-    AdsSettings s;
-    ContentError error;
-    ASSERT_TRUE(
-        AdsSettings::Load(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "ads.json", "ads.json", s, error))
-        << error.Text();
-    EXPECT_TRUE(s.initDelaySeconds.has_value());
-    EXPECT_FALSE(AdsSettings::Load("/nonexistent/ads.json", "/nonexistent/ads.json", s, error));
-    EXPECT_EQ(error.file, "/nonexistent/ads.json");
+    auto shipped = AdsSettings::Load(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "ads.json", "ads.json");
+    ASSERT_TRUE(shipped) << shipped.Err().Text();
+    EXPECT_TRUE(shipped->initDelaySeconds.has_value());
+    auto missing = AdsSettings::Load("/nonexistent/ads.json", "/nonexistent/ads.json");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Err().file, "/nonexistent/ads.json");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/json/ContentFaults.h"
 #include "engine/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@ namespace {
 struct AnimatorSectionTest : Testing::RuntimeFixture, ::testing::Test {
     AnimationLibrary animations;
     ContentLibrary content;
-    ContentError error;
 
     AnimatorSectionTest() {
         std::string message;
@@ -24,11 +24,10 @@ struct AnimatorSectionTest : Testing::RuntimeFixture, ::testing::Test {
 };
 
 TEST_F(AnimatorSectionTest, ARiderAndItsMountAreBuiltWithTheirSettings) {
-    ASSERT_TRUE(content.AddTemplate("Rider", R"({"animator": [
+    auto added = content.AddTemplate("Rider", R"({"animator": [
         {"controller": "Horseman", "cullingMode": "CullUpdateTransforms", "speed": 0.8, "motionScale": 1.6},
-        {"controller": "Horse"}]})",
-                                    error))
-        << error.Text();
+        {"controller": "Horse"}]})");
+    ASSERT_TRUE(added) << added.Err().Text();
     SceneObject& rider = Scenes().Instantiate(*content.FindTemplate("Rider"));
     std::vector<Animator*> animators;
     rider.GetBehavioursInChildren(animators);
@@ -42,19 +41,17 @@ TEST_F(AnimatorSectionTest, ARiderAndItsMountAreBuiltWithTheirSettings) {
 }
 
 TEST_F(AnimatorSectionTest, FaultsNameThePlaceAndWhatWasExpected) {
-    const std::pair<const char*, const char*> cases[] = {
-        {R"({"animator": {"controller": "Soldeir"}})", "/animator/controller"},
-        {R"({"animator": {"controller": "Soldier", "cullingMode": "Never"}})", "/animator/cullingMode"},
-        {R"({"animator": [{"controller": "Soldier"}, {"controller": "Horse", "sped": 2}]})", "/animator/1"},
-        {R"({"animator": {"controller": "Soldier", "speed": -1}})", "/animator/speed"},
+    const Testing::ContentFault cases[] = {
+        {R"({"animator": {"controller": "Soldeir"}})", "/animator/controller", "Soldier", "\"Soldeir\""},
+        {R"({"animator": {"controller": "Soldier", "cullingMode": "Never"}})", "/animator/cullingMode",
+         "one of AlwaysAnimate", "\"Never\""},
+        {R"({"animator": [{"controller": "Soldier"}, {"controller": "Horse", "sped": 2}]})",
+         "/animator/1/sped", "a known member", "\"sped\""},
+        {R"({"animator": {"controller": "Soldier", "speed": -1}})", "/animator/speed", "a number from 0",
+         "-1"},
     };
-    for (const auto& [json, path] : cases) {
-        EXPECT_FALSE(content.AddTemplate("Broken", json, error)) << json;
-        EXPECT_EQ(error.path.rfind(path, 0), 0u) << json << ": " << error.Text();
-        if (std::string(path) == "/animator/controller") {
-            EXPECT_NE(error.expected.find("Soldier"), std::string::npos) << "the known names are not listed";
-        }
-    }
+    Testing::ExpectFaults(cases, "Broken.json",
+                          [&](const char* text) { return content.AddTemplate("Broken", text); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/json/ContentFaults.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneTestSupport.h"
 
@@ -64,11 +65,10 @@ public:
 /// A library with Holder registered and the messages of the last failure.
 struct ContentFixture : RuntimeFixture {
     ContentLibrary library;
-    ContentError error;
-
     ContentFixture() { Holder::Register(library.Registry()); }
     void AddTemplate(const std::string& name, std::string_view json) {
-        ASSERT_TRUE(library.AddTemplate(name, json, error)) << error.Text();
+        auto added = library.AddTemplate(name, json);
+        ASSERT_TRUE(added) << added.Err().Text();
     }
 };
 

@@ -29,7 +29,8 @@ struct SceneLoadTest : ContentFixture, ::testing::Test {
 };
 
 TEST_F(SceneLoadTest, ALoadedSceneHasItsObjectsReferencesPhysicsAndABakedMesh) {
-    ASSERT_TRUE(library.AddScene("Field", field, error)) << error.Text();
+    auto added = library.AddScene("Field", field);
+    ASSERT_TRUE(added) << added.Err().Text();
     library.RegisterScenes(Scenes());
     LogCapture log;
     ASSERT_TRUE(Scenes().LoadScene("Field"));
@@ -54,12 +55,7 @@ TEST_F(SceneLoadTest, ALoadedSceneHasItsObjectsReferencesPhysicsAndABakedMesh) {
 }
 
 TEST_F(SceneLoadTest, SceneFaultsNameTheFileThePathAndWhatWasExpected) {
-    struct Case {
-        const char* json;
-        const char* path;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const ContentFault cases[] = {
         {R"({"objects": [{"behaviours": [{"type": "Holder", "hit": "Dor"}]}]})",
          "/objects/0/behaviours/0/hit", "has no object \"Dor\""},
         {R"({"objects": [{"name": "W", "template": "Walker"}, {"behaviours": [{"type": "Holder", "hit": "W/Arm"}]}]})",
@@ -68,19 +64,16 @@ TEST_F(SceneLoadTest, SceneFaultsNameTheFileThePathAndWhatWasExpected) {
          "a root object's name first"},
         {R"({"objects": [{"template": "Runner"}]})", "/objects/0/template", "the name of a template"},
         {R"({"objects": {}})", "/objects", "an array"},
-        {R"({"object": []})", "/object", "one of the members navigation, objects"},
+        {R"({"object": []})", "/object", "a known member (navigation, objects)"},
         {R"({"objects": [], "navigation": {"agentRadius": -1}})", "/navigation/agentRadius",
          "a number from 0"},
-        {R"({"objects": [], "navigation": {"agentSize": 1}})", "/navigation/agentSize", "one of the members"},
+        {R"({"objects": [], "navigation": {"agentSize": 1}})", "/navigation/agentSize", "a known member"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.json);
-        ASSERT_FALSE(library.AddScene("Broken", c.json, error));
-        EXPECT_EQ(error.file, "Broken.json");
-        EXPECT_EQ(error.path, c.path) << error.Text();
-        EXPECT_NE(error.expected.find(c.expected), std::string::npos) << error.Text();
+    ExpectFaults(cases, "Broken.json", [&](const char* text) {
+        auto added = library.AddScene("Broken", text);
         EXPECT_FALSE(library.HasScene("Broken"));
-    }
+        return added;
+    });
 }
 
 /// The engine's own fixtures under content/ (the game's files need the game's readers).
@@ -102,8 +95,8 @@ std::filesystem::path EngineContent() {
 TEST(ContentFolderTest, TheEngineFixturesUnderContentLoadAndTheirScenesBuild) {
     RuntimeFixture f;
     ContentLibrary library;
-    ContentError error;
-    ASSERT_TRUE(library.LoadFolder(EngineContent(), error)) << error.Text();
+    auto loaded = library.LoadFolder(EngineContent());
+    ASSERT_TRUE(loaded) << loaded.Err().Text();
     ASSERT_TRUE(library.HasScene("EngineDemo"));
     ASSERT_TRUE(library.HasScene("EngineArena"));
     library.RegisterScenes(f.Scenes());

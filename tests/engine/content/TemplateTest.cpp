@@ -95,16 +95,11 @@ TEST_F(TemplateTest, PhysicsPartsAreBuiltAndTakePartOnceAwake) {
 }
 
 TEST(TemplateLoadTest, EveryFaultNamesTheFileTheJsonPathAndWhatWasExpected) {
-    struct Case {
-        const char* json;
-        const char* path;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const ContentFault cases[] = {
         {R"({"behaviours": [{"type": "Holdr"}]})", "/behaviours/0/type",
          "a registered behaviour type (Holder)"},
         {R"({"behaviours": [{"type": "Holder", "hit": ".", "cont": 1}]})", "/behaviours/0/cont",
-         "a known field"},
+         "a known member", "\"cont\""},
         {R"({"behaviours": [{"type": "Holder", "hit": ".", "count": "3"}]})", "/behaviours/0/count",
          "an integer"},
         {R"({"behaviours": [{"type": "Holder", "hit": ".", "mode": "sad"}]})", "/behaviours/0/mode",
@@ -136,30 +131,27 @@ TEST(TemplateLoadTest, EveryFaultNamesTheFileTheJsonPathAndWhatWasExpected) {
         {R"({"nav": "floor"})", "/nav", "walkable or obstacle"},
         {R"({"children": {"name": "A"}})", "/children", "an array"},
         {R"([1, 2])", "", "an object"},
-        {R"({"name": "x",)", "", "valid JSON"},
+        {R"({"name": "x",)", "line 1, column 14", "valid JSON"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.json);
+    ExpectFaults(cases, "Broken.json", [](const char* text) {
         ContentLibrary library;
         Holder::Register(library.Registry());
-        ContentError error;
-        ASSERT_FALSE(library.AddTemplate("Broken", c.json, error));
-        EXPECT_EQ(error.file, "Broken.json");
-        EXPECT_EQ(error.path, c.path) << error.Text();
-        EXPECT_NE(error.expected.find(c.expected), std::string::npos) << error.Text();
+        auto added = library.AddTemplate("Broken", text);
         EXPECT_FALSE(library.HasTemplate("Broken")) << "a broken template is not kept";
-    }
+        return added;
+    });
 }
 
 TEST(TemplateLoadTest, ATemplateThatContainsItselfIsRefused) {
-    ContentError error;
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / "slingshot-loop-test" / "content";
     std::filesystem::create_directories(dir / "templates");
     std::ofstream(dir / "templates" / "A.json") << R"({"children": [{"template": "B"}]})";
     std::ofstream(dir / "templates" / "B.json") << R"({"children": [{"template": "A"}]})";
     ContentLibrary folder;
-    EXPECT_FALSE(folder.LoadFolder(dir, error));
+    auto loaded = folder.LoadFolder(dir);
+    ASSERT_FALSE(loaded);
+    const Error& error = loaded.Err();
     EXPECT_NE(error.expected.find("does not contain itself"), std::string::npos) << error.Text();
     EXPECT_EQ(error.file.rfind("content/templates/", 0), 0u) << error.file;
     std::filesystem::remove_all(dir.parent_path());

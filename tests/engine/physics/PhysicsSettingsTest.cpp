@@ -1,7 +1,7 @@
 #include "engine/physics/PhysicsSettings.h"
 
-#include "engine/content/ContentFaults.h"
-#include "engine/content/JsonReader.h"
+#include "engine/json/ContentFaults.h"
+#include "engine/json/JsonReader.h"
 
 #include <gtest/gtest.h>
 
@@ -32,21 +32,21 @@ TEST(PhysicsSettingsTest, EveryFaultNamesItsPathAndWhatWasExpected) {
     const Testing::ContentFault cases[] = {
         {R"({"layers": {"A": 32}, "collisions": {}})", "/layers/A", "an integer from 0 to 31"},
         {R"({"layers": {"A": 1, "B": 1}, "collisions": {}})", "/layers/B", "not already named"},
-        {R"({"layers": {"A": 1}, "collisions": {"A": ["C"]}})", "/collisions/A/0", "not \"C\""},
+        {R"({"layers": {"A": 1}, "collisions": {"A": ["C"]}})", "/collisions/A/0", "the name of a layer",
+         "\"C\""},
         {R"({"layers": {"A": 1}, "collisions": {"A": "A"}})", "/collisions/A", "an array"},
         {R"({"layers": {"A": 1}})", "", "a member \"collisions\""},
         {R"({"layers": {}, "collisions": {}, "gravity": [0, 1]})", "/gravity", "an array of 3 numbers"},
-        {R"({"layers": {}, "collisions": {}, "gravty": 1})", "/gravty", "one of the members"},
-        {R"({"layers": {)", "", "valid JSON"},
+        {R"({"layers": {}, "collisions": {}, "gravty": 1})", "/gravty", "a known member", "\"gravty\""},
+        {R"({"layers": {)", "line 1, column 13", "valid JSON"},
     };
     Testing::ExpectFaults(cases, "physics.json", [](const char* text) { Parse(text); });
 }
 
 TEST(PhysicsSettingsTest, TheGameFileLoads) {
-    PhysicsSettings s;
-    ContentError error;
-    ASSERT_TRUE(PhysicsSettings::Load(SLINGSHOT_CONTENT_DIR "/physics.json", "physics.json", s, error))
-        << error.Text();
+    auto loaded = PhysicsSettings::Load(SLINGSHOT_CONTENT_DIR "/physics.json", "physics.json");
+    ASSERT_TRUE(loaded) << loaded.Err().Text();
+    const PhysicsSettings& s = *loaded;
     EXPECT_EQ(s.LayerByName("Ground"), 0);
     EXPECT_EQ(s.LayerByName("CharacterPuppet"), 8);
     EXPECT_EQ(s.LayerByName("Character"), 10);

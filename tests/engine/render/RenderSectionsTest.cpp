@@ -1,6 +1,7 @@
 #include "engine/render/RenderSections.h"
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/json/ContentFaults.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
@@ -21,7 +22,6 @@ struct RenderSectionsTest : Testing::RuntimeFixture, ::testing::Test {
         RegisterRenderSections(library.Registry());
     }
     ContentLibrary library;
-    ContentError error;
 };
 
 TEST_F(RenderSectionsTest, SceneObjectsGetTheirRenderers) {
@@ -31,7 +31,8 @@ TEST_F(RenderSectionsTest, SceneObjectsGetTheirRenderers) {
         {"name": "Soldier", "position": [0, 0, 4], "renderer": {"shape": "humanoid", "variant": "archer", "material": "team_enemy"}},
         {"name": "Burst", "behaviours": [{"type": "ParticleSystem", "effect": "stone_burst", "playOnAwake": true}]}
     ]})";
-    ASSERT_TRUE(library.AddScene("Field", scene, error)) << error.Text();
+    auto added = library.AddScene("Field", scene);
+    ASSERT_TRUE(added) << added.Err().Text();
     library.RegisterScenes(Scenes());
     ASSERT_TRUE(Scenes().LoadScene("Field"));
     Frames(1);
@@ -53,12 +54,13 @@ TEST_F(RenderSectionsTest, SceneObjectsGetTheirRenderers) {
 }
 
 TEST_F(RenderSectionsTest, MalformedRendererNamesTheFileAndField) {
-    EXPECT_FALSE(library.AddScene(
-        "Bad", R"({"objects": [{"name": "A", "renderer": {"shape": "box", "colour": "red"}}]})", error));
-    EXPECT_NE(error.Text().find("colour"), std::string::npos) << error.Text();
-    EXPECT_FALSE(library.AddScene(
-        "Bad2", R"({"objects": [{"name": "A", "renderer": {"shape": "box", "size": [1, 0, 1]}}]})", error));
-    EXPECT_NE(error.Text().find("size"), std::string::npos) << error.Text();
+    const Testing::ContentFault cases[] = {
+        {R"({"objects": [{"name": "A", "renderer": {"shape": "box", "colour": "red"}}]})",
+         "/objects/0/renderer/colour", "a known member", "\"colour\""},
+        {R"({"objects": [{"name": "A", "renderer": {"shape": "box", "size": [1, 0, 1]}}]})",
+         "/objects/0/renderer/size", "a size above 0"},
+    };
+    Testing::ExpectFaults(cases, "Bad.json", [&](const char* text) { return library.AddScene("Bad", text); });
 }
 
 } // namespace
