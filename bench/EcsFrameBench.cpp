@@ -102,7 +102,10 @@ void Frame(benchmark::State& state) {
     Ecs::Systems systems(world);
     systems.Add<MoveSystem>().Add<HitSystem>().Add<ConsumeSystem>().DelHere<Hit>();
     systems.AttachUiEmitter(emitter);
-    systems.Init();
+    if (!systems.Init().empty()) {
+        state.SkipWithError("a step of the pipeline is disabled");
+        return;
+    }
     const auto frame = [&] {
         emitter.Click("Fire");
         systems.Run();

@@ -154,9 +154,13 @@ int RunGame(int argc, char** argv) {
     std::uint64_t frames = display.Run(options.maxSeconds, options.fixedDt);
     Engine::Log::Info("Slingshot stopping after {} frames, {:.2f} s of game time", frames,
                       runtime.GetTime().time);
-    const int status = automation.Finish(error);
+    int status = automation.Finish(error);
     if (status != 0)
         std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+    if (const std::optional<Engine::Error>& failure = runtime.Failure()) {
+        std::fprintf(stderr, "slingshot: %s\n", failure->Text().c_str());
+        status = 1;
+    }
     ui.Close();
     display.Close();
     runtime.Shutdown();

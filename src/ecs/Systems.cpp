@@ -51,14 +51,21 @@ void Systems::AttachUiEmitter(UiEmitter& emitter) {
     }
 }
 
-void Systems::Init() {
+std::string StepFailure::Text() const {
+    return step + " is disabled: " + what;
+}
+
+std::vector<StepFailure> Systems::Init() {
     if (_stage != Stage::Building) {
         throw std::logic_error("Ecs::Systems::Init: the pipeline was already initialised");
     }
     _stage = Stage::Running;
     // A step whose shared objects or initialisation failed cannot run: it is left out from then on.
-    ForEachStep([&](System& system) { system.Inject(_shared); }, true);
-    ForEachStep([&](System& system) { system.Init(*this); }, true);
+    std::vector<StepFailure> failures;
+    const auto disable = [&](Step& step) { failures.push_back(SetUpFailure(step)); };
+    ForEachStep([&](System& system) { system.Inject(_shared); }, disable);
+    ForEachStep([&](System& system) { system.Init(*this); }, disable);
+    return failures;
 }
 
 void Systems::Run() {
@@ -66,7 +73,7 @@ void Systems::Run() {
         throw std::logic_error(_stage == Stage::Building ? "Ecs::Systems::Run: Init has not run"
                                                          : "Ecs::Systems::Run: the pipeline was destroyed");
     }
-    ForEachStep([&](System& system) { system.Run(*this); });
+    ForEachStep([&](System& system) { system.Run(*this); }, [&](const Step& step) { ReportFailure(step); });
 }
 
 void Systems::Destroy() {
@@ -74,14 +81,15 @@ void Systems::Destroy() {
         return;
     }
     _stage = Stage::Destroyed;
-    ForEachStep([&](System& system) { system.Destroy(*this); });
+    ForEachStep([&](System& system) { system.Destroy(*this); },
+                [&](const Step& step) { ReportFailure(step); });
 }
 
 void Systems::SetErrorHandler(ErrorHandler handler) {
     _errorHandler = handler ? std::move(handler) : ErrorHandler(WriteToStderr);
 }
 
-template <class F> void Systems::ForEachStep(F&& call, bool failureDisables) {
+template <class F, class H> void Systems::ForEachStep(F&& call, H&& onFailure) {
     for (std::vector<Step>* steps : {&_steps, &_lastSteps}) {
         for (Step& step : *steps) {
             if (!step.ready) {
@@ -90,10 +98,22 @@ template <class F> void Systems::ForEachStep(F&& call, bool failureDisables) {
             try {
                 call(*step.system);
             } catch (...) {
-                ReportFailure(step);
-                step.ready = !failureDisables;
+                onFailure(step);
             }
         }
+    }
+}
+
+StepFailure Systems::SetUpFailure(Step& step) {
+    step.ready = false;
+    try {
+        throw;
+    } catch (const MissingShared& missing) {
+        return {step.name, missing.TypeName(), missing.what()};
+    } catch (const std::exception& error) {
+        return {step.name, "", error.what()};
+    } catch (...) {
+        return {step.name, "", "an exception that is not a std::exception"};
     }
 }
 

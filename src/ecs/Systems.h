@@ -18,6 +18,16 @@ namespace Ecs {
 
 class UiEmitter;
 
+/// A step left out of the pipeline because its `Inject` or `Init` failed.
+struct StepFailure {
+    std::string step;        ///< Readable type name of the step's system.
+    std::string missingType; ///< The shared object it asked for that nobody injected; empty otherwise.
+    std::string what;        ///< What failed.
+
+    /// "<step> is disabled: <what>".
+    std::string Text() const;
+};
+
 /// An ordered pipeline of systems over one world. Steps run in the order they were added; a one-frame
 /// removal point (`DelHere`) is a step of its own. An exception escaping a step goes to the error
 /// handler, and the pipeline goes on with the next step.
@@ -53,7 +63,8 @@ public:
     void AttachUiEmitter(UiEmitter& emitter);
 
     /// Runs every system's `Inject`, then every system's `Init`. Once; no step can be added afterwards.
-    void Init();
+    /// Returns the steps left out because one of the two failed: empty when every step runs.
+    [[nodiscard]] std::vector<StepFailure> Init();
     /// Runs every step once, in order. Throws std::logic_error before `Init` or after `Destroy`.
     void Run();
     /// Runs every system's `Destroy`, in order. Once; does nothing before `Init`.
@@ -73,7 +84,10 @@ private:
     enum class Stage { Building, Running, Destroyed };
 
     Systems& AddStep(std::unique_ptr<System> system, std::string name);
-    template <class F> void ForEachStep(F&& call, bool failureDisables = false);
+    /// Runs `call` on every ready step; `onFailure(step)` handles what escapes it.
+    template <class F, class H> void ForEachStep(F&& call, H&& onFailure);
+    /// Disables the step and describes the exception being handled.
+    static StepFailure SetUpFailure(Step& step);
     /// Hands the exception being handled to the error handler.
     void ReportFailure(const Step& step);
 

@@ -94,6 +94,12 @@ std::uint64_t Runtime::RunRealTime(const std::function<double()>& clock,
     return frames;
 }
 
+void Runtime::Fail(Error error) {
+    if (!_failure)
+        _failure = std::move(error);
+    RequestQuit();
+}
+
 void Runtime::NotifyFocus(bool focused) {
     _scenes.BroadcastFocus(focused);
 }

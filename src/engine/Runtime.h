@@ -2,12 +2,14 @@
 
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/Result.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -61,6 +63,11 @@ public:
 
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
+    /// The game cannot go on: the run stops at the end of this frame and ends with this failure.
+    /// The first failure is kept; later ones are already in the log.
+    void Fail(Error error);
+    /// The failure that stopped the run, if one did.
+    const std::optional<Error>& Failure() const { return _failure; }
     /// The application gained or lost focus (a phone going to the background loses it).
     void NotifyFocus(bool focused);
     /// The application quits: quit callbacks, then every scene is unloaded. Runs once.
@@ -77,6 +84,7 @@ private:
     std::vector<std::pair<FrameStage, StageHandler>> _stages;
     SceneManager _scenes; ///< Declared last: scenes may reach the rest while they unload.
     double _fixedAccumulator = 0;
+    std::optional<Error> _failure;
     bool _quitRequested = false;
     bool _shutDown = false;
 };

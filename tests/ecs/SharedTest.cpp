@@ -1,7 +1,6 @@
 #include "ecs/Shared.h"
 
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <string>
 
 namespace SharedTests {
@@ -33,7 +32,8 @@ TEST(Shared, MissingTypeIsAnErrorNamingIt) {
     try {
         shared.Get<Saves>();
         FAIL() << "Get of a missing type must throw";
-    } catch (const std::logic_error& error) {
-        EXPECT_NE(std::string(error.what()).find("SharedTests::Saves"), std::string::npos) << error.what();
+    } catch (const Ecs::MissingShared& error) {
+        EXPECT_EQ(error.TypeName(), "SharedTests::Saves");
+        EXPECT_STREQ(error.what(), "no shared object of type SharedTests::Saves was injected");
     }
 }

@@ -1,5 +1,6 @@
 #include "ecs/Systems.h"
 
+#include "ecs/PipelineReady.h"
 #include "ecs/TestComponents.h"
 #include "ecs/World.h"
 
@@ -100,7 +101,7 @@ TEST(Systems, StepsRunInOrderAndEveryInjectComesBeforeAnyInit) {
     {
         Ecs::Systems systems(world);
         systems.Add<Recorder>("a").Add(std::make_unique<Recorder>("b")).Inject(log);
-        systems.Init();
+        ASSERT_TRUE(EcsTests::InitAllSteps(systems));
         systems.Run();
         systems.Run();
         systems.Destroy();
@@ -117,7 +118,7 @@ TEST(Systems, DestroyRunsWhenThePipelineGoesAwayInitialised) {
     {
         Ecs::Systems systems(world);
         systems.Add<Recorder>("a").Inject(log);
-        systems.Init();
+        ASSERT_TRUE(EcsTests::InitAllSteps(systems));
     }
     EXPECT_EQ(log.back(), "a.Destroy");
 }
@@ -127,8 +128,8 @@ TEST(Systems, MisuseOfThePipelineIsAnError) {
     Ecs::Systems systems(world);
     EXPECT_THROW(systems.Run(), std::logic_error);
     EXPECT_THROW(systems.Add(nullptr), std::invalid_argument);
-    systems.Init();
-    EXPECT_THROW(systems.Init(), std::logic_error);
+    EXPECT_TRUE(EcsTests::InitAllSteps(systems));
+    EXPECT_THROW((void)systems.Init(), std::logic_error);
     EXPECT_THROW(systems.Add<NeedsConfig>(), std::logic_error);
     EXPECT_THROW(systems.DelHere<EarlyEvent>(), std::logic_error);
     systems.Destroy();
@@ -151,7 +152,7 @@ TEST(Systems, OneFrameComponentsLiveUntilTheirRemovalPoint) {
         .DelHere<LateEvent>()
         .Add(std::move(late))
         .Add<Observer>("D", log);
-    systems.Init();
+    ASSERT_TRUE(EcsTests::InitAllSteps(systems));
 
     systems.Run();
     EXPECT_FALSE(world.IsAlive(earlyRaiser.carrier)) << "an event's carrier goes with its last component";
@@ -166,30 +167,15 @@ TEST(Systems, OneFrameComponentsLiveUntilTheirRemovalPoint) {
     EXPECT_EQ(log, expected);
 }
 
-TEST(Systems, InjectionIsByTypeAndMissingTypesAreReported) {
+TEST(Systems, InjectionIsByTypeAndALaterObjectReplacesTheEarlier) {
     Ecs::World world;
     Ecs::Systems systems(world);
     EcsTests::Health first{1, 1};
     EcsTests::Health second{2, 2};
-    std::vector<std::pair<std::string, std::string>> errors;
-    systems.SetErrorHandler([&](std::string_view name, std::string_view what) {
-        errors.emplace_back(std::string(name), std::string(what));
-    });
     systems.Add<NeedsConfig>();
     systems.Inject(first).Inject(second);
     EXPECT_EQ(&systems.GetShared().Get<EcsTests::Health>(), &second);
-    systems.Init();
-    EXPECT_TRUE(errors.empty());
-
-    Ecs::Systems bare(world);
-    bare.SetErrorHandler([&](std::string_view name, std::string_view what) {
-        errors.emplace_back(std::string(name), std::string(what));
-    });
-    bare.Add<NeedsConfig>();
-    bare.Init();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].first, "SystemsTests::NeedsConfig");
-    EXPECT_NE(errors[0].second.find("EcsTests::Health"), std::string::npos) << errors[0].second;
+    EXPECT_TRUE(EcsTests::InitAllSteps(systems));
 }
 
 TEST(Systems, AnExceptionInASystemIsHandledAndThePipelineGoesOn) {
@@ -202,7 +188,7 @@ TEST(Systems, AnExceptionInASystemIsHandledAndThePipelineGoesOn) {
     systems.SetErrorHandler([&](std::string_view name, std::string_view what) {
         errors.emplace_back(std::string(name), std::string(what));
     });
-    systems.Init();
+    ASSERT_TRUE(EcsTests::InitAllSteps(systems));
     systems.Run();
     systems.Run();
 
@@ -221,7 +207,7 @@ TEST(Systems, AnExceptionInASystemIsHandledAndThePipelineGoesOn) {
     EXPECT_EQ(runsAfter, 3);
 }
 
-namespace {
+namespace SystemsTests {
 
 struct NeedsShared : Ecs::System {
     int runs = 0;
@@ -230,19 +216,54 @@ struct NeedsShared : Ecs::System {
     void Run(Ecs::Systems&) override { ++runs; }
 };
 
-TEST(SystemsFailedSetup, AStepWhoseInjectionFailedIsReportedOnceAndNeverRuns) {
+struct FailsInit : Ecs::System {
+    int runs = 0;
+    void Init(Ecs::Systems&) override { throw std::runtime_error("no slingshot in the scene"); }
+    void Run(Ecs::Systems&) override { ++runs; }
+};
+
+TEST(SystemsFailedSetup, EachFailedStepIsReturnedWithItsMissingTypeAndNeverRuns) {
     Ecs::World world;
     Ecs::Systems systems(world);
-    auto owned = std::make_unique<NeedsShared>();
-    NeedsShared& step = *owned;
-    systems.Add(std::move(owned));
-    std::vector<std::string> failures;
-    systems.SetErrorHandler([&](std::string_view name, std::string_view) { failures.emplace_back(name); });
-    systems.Init();
+    auto needsShared = std::make_unique<NeedsShared>();
+    auto failsInit = std::make_unique<FailsInit>();
+    NeedsShared& injected = *needsShared;
+    FailsInit& initialised = *failsInit;
+    int runsAfter = 0;
+    systems.Add(std::move(needsShared)).Add(std::move(failsInit)).Add<Counting>(runsAfter);
+    std::vector<std::string> handled;
+    systems.SetErrorHandler([&](std::string_view name, std::string_view) { handled.emplace_back(name); });
+
+    const std::vector<Ecs::StepFailure> failures = systems.Init();
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].step, "SystemsTests::NeedsShared");
+    EXPECT_EQ(failures[0].missingType, "int");
+    EXPECT_EQ(failures[0].Text(),
+              "SystemsTests::NeedsShared is disabled: no shared object of type int was injected");
+    EXPECT_EQ(failures[1].step, "SystemsTests::FailsInit");
+    EXPECT_EQ(failures[1].missingType, "");
+    EXPECT_EQ(failures[1].what, "no slingshot in the scene");
+
     systems.Run();
     systems.Run();
-    EXPECT_EQ(step.runs, 0);
-    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(injected.runs, 0);
+    EXPECT_EQ(initialised.runs, 0);
+    EXPECT_EQ(runsAfter, 2);
+    EXPECT_TRUE(handled.empty()) << "a failed set-up is returned by Init, not handled again every frame";
 }
 
-} // namespace
+TEST(SystemsFailedSetup, TheFixtureCheckNamesEveryDisabledStep) {
+    Ecs::World world;
+    Ecs::Systems systems(world);
+    systems.Add<NeedsShared>().Add<NeedsConfig>();
+    const ::testing::AssertionResult ready = EcsTests::InitAllSteps(systems);
+    EXPECT_FALSE(ready);
+    EXPECT_NE(std::string(ready.message())
+                  .find("SystemsTests::NeedsShared is disabled: no shared object of type int"),
+              std::string::npos)
+        << ready.message();
+    EXPECT_NE(std::string(ready.message()).find("type EcsTests::Health"), std::string::npos)
+        << ready.message();
+}
+
+} // namespace SystemsTests

@@ -1,5 +1,6 @@
 #include "ecs/UiEvents.h"
 
+#include "ecs/PipelineReady.h"
 #include "ecs/Systems.h"
 #include "ecs/World.h"
 
@@ -45,7 +46,7 @@ TEST(UiEmitter, EventsRaisedBetweenFramesAreSeenByEveryStepAndRemovedAfterTheLas
     systems.Add<Watcher>("first", log);
     systems.AttachUiEmitter(emitter);
     systems.Add<Watcher>("added after attaching", log);
-    systems.Init();
+    ASSERT_TRUE(EcsTests::InitAllSteps(systems));
 
     emitter.Click("PlayButton");
     emitter.PointerDown("AimArea");

@@ -38,6 +38,21 @@ TEST(RuntimeTest, HeadlessRunStopsAtMaxSecondsOfGameTimeAndRealTimeFollows) {
     EXPECT_EQ(runtime.GetTime().frameCount, 40u);
 }
 
+TEST(RuntimeTest, AFailureEndsTheRunAfterItsFrameAndTheFirstOneIsKept) {
+    Runtime runtime;
+    runtime.AddStage(FrameStage::Animation, [&](float) {
+        if (runtime.GetTime().frameCount == 2) {
+            runtime.Fail(
+                {.file = "", .where = "GameStartup", .expected = "every step wired", .found = "first"});
+            runtime.Fail(
+                {.file = "", .where = "GameStartup", .expected = "every step wired", .found = "second"});
+        }
+    });
+    EXPECT_EQ(runtime.RunHeadless(0.05f, 10.0), 3u);
+    ASSERT_TRUE(runtime.Failure().has_value());
+    EXPECT_EQ(runtime.Failure()->found, "first");
+}
+
 TEST(RuntimeTest, SameSeedGivesTheSameSequence) {
     Runtime a(Runtime::Options{.seed = 7});
     Runtime b(Runtime::Options{.seed = 7});

@@ -4,6 +4,7 @@
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Log.h"
 #include "game/components/Game.h"
+#include "game/core/PipelineWiring.h"
 #include "game/core/Service.h"
 #include "game/core/config/Config.h"
 #include "game/core/save/SaveService.h"
@@ -25,7 +26,11 @@ void AppInitStartup::Start() {
         .Inject(*save.levelSaves)
         .Inject(*Tavrine::Service<Tavrine::SaveUtility>::Get(false))
         .Inject(GetRuntime().Scenes());
-    _systems->Init();
+    if (!InitOrFail(*_systems, GetRuntime(), "AppInitStartup")) {
+        _systems.reset();
+        _world.reset();
+        return;
+    }
     StartRoutine(LevelLoadProcess());
 }
 

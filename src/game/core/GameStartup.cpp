@@ -4,11 +4,11 @@
 #include "engine/analytics/OutsideServices.h"
 #include "engine/automation/Snapshot.h"
 #include "engine/core/Log.h"
-#include "engine/ui/UiCanvas.h"
 #include "game/core/AnalyticsService.h"
 #include "game/core/GameService.h"
 #include "game/core/GameSnapshot.h"
 #include "game/core/Pipeline.h"
+#include "game/core/PipelineWiring.h"
 #include "game/core/PlayerUpgradeService.h"
 #include "game/core/Service.h"
 #include "game/core/config/Config.h"
@@ -19,6 +19,12 @@
 #include "game/services/AppLovin.h"
 #include "game/views/CanvasView.h"
 #include "game/views/SceneData.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Client {
 namespace {
@@ -43,9 +49,22 @@ void GameStartup::Start() {
     Engine::OutsideServices* services = Engine::OutsideServices::Find(runtime);
     SaveService* registeredSave = Tavrine::Service<SaveService>::Get(false);
     AppLovin* appLovin = Tavrine::Service<AppLovin>::Get(false);
-    if (!services || !registeredSave || !appLovin || !sceneData || !canvasView || !config) {
+    std::vector<std::string_view> missing;
+    for (const auto& [present, name] : {std::pair{services != nullptr, "the outside services"},
+                                        {registeredSave != nullptr, "the save service"},
+                                        {appLovin != nullptr, "AppLovin"},
+                                        {bool(sceneData), "sceneData"},
+                                        {bool(canvasView), "canvasView"},
+                                        {config != nullptr, "config"}})
+        if (!present)
+            missing.push_back(name);
+    if (!missing.empty()) {
         Engine::Log::Error("GameStartup: the level cannot start: the start-up scene's services or the "
                            "level's references are missing");
+        runtime.Fail({.file = "",
+                      .where = "GameStartup",
+                      .expected = "the start-up scene's services and the level's references",
+                      .found = fmt::format("{} missing", fmt::join(missing, ", "))});
         return;
     }
     // The pools live for the process: the first level scene makes them, later ones reuse them.
@@ -63,44 +82,34 @@ void GameStartup::Start() {
     _systems->SetErrorHandler(
         [](std::string_view system, std::string_view what) { Engine::Log::Error("{}: {}", system, what); });
     AddLevelPipeline(*_systems);
-
-    SaveService& save = *registeredSave;
-    Engine::EventReporter& reporter = services->reporter;
     _gameService = std::make_unique<GameService>();
-    _analyticsService = std::make_unique<AnalyticsService>(reporter, *save.levelSaves);
-    _playerUpgradeService = std::make_unique<PlayerUpgradeService>(*save.upgradeSaves, config->upgrade);
-    _systems->Inject(reporter)
-        .Inject(*Tavrine::Service<Tavrine::PoolService>::Get(false))
-        .Inject(*Tavrine::Service<Tavrine::TrailService>::Get(false))
-        .Inject(save)
-        .Inject(*save.moneyService)
-        .Inject(*save.upgradeSaves)
-        .Inject(*save.levelSaves)
-        .Inject(*save.playerSaves)
-        .Inject(*save.netServiceSaves)
-        .Inject(*appLovin)
-        .Inject(*canvasView);
-    if (Engine::UiCanvas* canvas = canvasView->Canvas())
-        _systems->AttachUiEmitter(canvas->Emitter());
-    _systems->Inject(*_gameService)
-        .Inject(*config)
-        .Inject(config->specialUnitButtonConfig)
-        .Inject(config->playerExperience)
-        .Inject(config->upgradePopupConfig)
-        .Inject(config->level)
-        .Inject(config->levelGroupConfig)
-        .Inject(config->wavePointSharedConfig)
-        .Inject(*sceneData)
-        .Inject(*_analyticsService)
-        .Inject(*_playerUpgradeService);
-    // The engine's own services, which the systems reach only through injection.
-    _systems->Inject(*Tavrine::Service<Tavrine::SaveUtility>::Get(false))
-        .Inject(runtime.GetTime())
-        .Inject(runtime.GetInput())
-        .Inject(runtime.Scenes());
-    _systems->Init();
+    _analyticsService = std::make_unique<AnalyticsService>(services->reporter, *registeredSave->levelSaves);
+    _playerUpgradeService =
+        std::make_unique<PlayerUpgradeService>(*registeredSave->upgradeSaves, config->upgrade);
+    LevelObjects objects;
+    objects.reporter = &services->reporter;
+    objects.pools = Tavrine::Service<Tavrine::PoolService>::Get(false);
+    objects.trails = Tavrine::Service<Tavrine::TrailService>::Get(false);
+    objects.save = registeredSave;
+    objects.saveUtility = Tavrine::Service<Tavrine::SaveUtility>::Get(false);
+    objects.appLovin = appLovin;
+    objects.canvasView = canvasView.Get();
+    objects.gameService = _gameService.get();
+    objects.analytics = _analyticsService.get();
+    objects.playerUpgrades = _playerUpgradeService.get();
+    objects.config = config;
+    objects.sceneData = sceneData.Get();
+    objects.time = &runtime.GetTime();
+    objects.input = &runtime.GetInput();
+    objects.scenes = &runtime.Scenes();
+    InjectLevelObjects(*_systems, objects);
+    if (!InitOrFail(*_systems, runtime, "GameStartup")) {
+        _systems.reset();
+        _world.reset();
+        return;
+    }
     Engine::SnapshotSources::Of(runtime).RegisterWorld(*_world);
-    _snapshot = std::make_unique<GameSnapshot>(runtime, *_world, save, Object().GetScene().Name());
+    _snapshot = std::make_unique<GameSnapshot>(runtime, *_world, *registeredSave, Object().GetScene().Name());
     Engine::SnapshotSources::Of(runtime).SetGame(_snapshot.get());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../ui/UiTestSupport.h"
+#include "ecs/PipelineReady.h"
 #include "ecs/Systems.h"
 #include "ecs/World.h"
 #include "engine/Runtime.h"
@@ -118,7 +119,7 @@ struct GameFixture {
             throw std::runtime_error(error);
         systems.Add<TestGameSystem>(input, *ui.Find("count"), log);
         systems.AttachUiEmitter(canvas->Emitter());
-        systems.Init();
+        EXPECT_TRUE(EcsTests::InitAllSteps(systems));
         SceneObject& startup = runtime.Scenes().CreateObject("startup");
         startup.AddBehaviour<PipelineBehaviour>(systems);
         startup.AddBehaviour<ShowLater>(ui.Find("late")->Object());

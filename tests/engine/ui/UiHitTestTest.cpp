@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "ecs/PipelineReady.h"
 #include "ecs/Systems.h"
 #include "ecs/World.h"
 #include "engine/input/InputEvent.h"
@@ -119,7 +120,7 @@ struct EventFixture : UiFixture {
     EventFixture() {
         systems.Add<EventLog>(log);
         systems.AttachUiEmitter(canvas.Emitter());
-        systems.Init();
+        EXPECT_TRUE(EcsTests::InitAllSteps(systems));
     }
     /// One frame with these input events, then the pipeline.
     void Step(std::initializer_list<InputEvent> events) {

@@ -242,5 +242,21 @@ TEST_F(GameStartupTest, FocusLossSavesAndLogsWhileGainingFocusDoesNothing) {
     EXPECT_EQ(SaveService::Load(reader).levelSaves->level, 4);
 }
 
+TEST_F(GameStartupTest, ALevelStartsOnlyWithTheStartUpsServicesAndStopsTheRunWithout) {
+    Engine::LogCapture log;
+    Load(0);
+    EXPECT_FALSE(runtime.Failure().has_value());
+    EXPECT_FALSE(runtime.QuitRequested());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, ""), 0);
+
+    Tavrine::Service<AppLovin>::Set(nullptr);
+    Load(0);
+    EXPECT_EQ(level->World(), nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "GameStartup: the level cannot start"), 1);
+    ASSERT_TRUE(runtime.Failure().has_value());
+    EXPECT_EQ(runtime.Failure()->found, "AppLovin missing");
+    EXPECT_TRUE(runtime.QuitRequested());
+}
+
 } // namespace
 } // namespace Client

@@ -1,18 +1,24 @@
 #include "game/core/Pipeline.h"
 
+#include "ecs/PipelineReady.h"
 #include "ecs/UiEvents.h"
-#include "engine/Runtime.h"
-#include "engine/input/Input.h"
 #include "game/components/Character.h"
 #include "game/components/Combat.h"
 #include "game/components/Game.h"
 #include "game/components/Slingshot.h"
-#include "game/core/config/LevelGroupConfig.h"
+#include "game/core/AnalyticsService.h"
+#include "game/core/GameService.h"
+#include "game/core/PipelineWiring.h"
+#include "game/core/PlayerUpgradeService.h"
+#include "game/core/pool/Pool.h"
+#include "game/core/pool/TrailService.h"
 #include "game/core/save/SaveService.h"
 #include "game/core/save/SaveUtility.h"
-#include "game/core/save/TemporaryFolder.h"
+#include "game/services/ServicesFixture.h"
+#include "game/views/CanvasView.h"
 #include "game/views/SceneData.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace Client {
@@ -20,29 +26,103 @@ namespace {
 
 using namespace Components;
 
-class PipelineTest : public ::testing::Test {
+/// The level pipeline with every object the level scene's start-up hands it, built here.
+class PipelineTest : public ::testing::Test, public Client::Test::ServicesFixture {
 protected:
-    void SetUp() override {
+    PipelineTest() {
+        objects.reporter = &services->reporter;
+        objects.pools = &pools;
+        objects.trails = &trails;
+        objects.save = &save;
+        objects.saveUtility = &utility;
+        objects.appLovin = &Start();
+        objects.canvasView = &runtime.Scenes().CreateObject("Canvas").AddBehaviour<CanvasView>();
+        objects.gameService = &gameService;
+        objects.analytics = &analytics;
+        objects.playerUpgrades = &playerUpgrades;
+        objects.config = &config;
+        objects.sceneData = &runtime.Scenes().CreateObject("Game").AddBehaviour<SceneData>();
+        objects.time = &runtime.GetTime();
+        objects.input = &runtime.GetInput();
+        objects.scenes = &runtime.Scenes();
+    }
+    ~PipelineTest() override { runtime.Shutdown(); }
+
+    /// The pipeline as the level builds it, with `objects` injected and the test's UI emitter attached.
+    void Build() {
         AddLevelPipeline(systems);
-        systems.Inject(sceneData).Inject(input).Inject(runtime.GetTime()).Inject(*save.levelSaves);
-        systems.Inject(levelGroups).Inject(save).Inject(utility).Inject(runtime.Scenes());
+        InjectLevelObjects(systems, objects);
         systems.AttachUiEmitter(emitter);
-        systems.Init();
     }
 
-    Tavrine::Test::TemporaryFolder folder;
-    Engine::Runtime runtime;
-    SceneData& sceneData = runtime.Scenes().CreateObject("scene").AddBehaviour<SceneData>();
-    Engine::Input input;
-    Tavrine::SaveUtility utility{folder.Path()};
+    Tavrine::SaveUtility utility{folder};
     SaveService save = SaveService::Load(utility);
-    LevelGroupConfig levelGroups;
+    Tavrine::PoolService pools{runtime.Scenes()};
+    Tavrine::TrailService trails{runtime.Scenes()};
+    GameService gameService;
+    AnalyticsService analytics{services->reporter, *save.levelSaves};
+    PlayerUpgradeService playerUpgrades{*save.upgradeSaves, config.upgrade};
+    LevelObjects objects;
     Ecs::World world;
     Ecs::Systems systems{world};
     Ecs::UiEmitter emitter;
 };
 
+TEST_F(PipelineTest, EveryStepGetsWhatItNeedsFromTheLevelsObjects) {
+    Build();
+    EXPECT_TRUE(EcsTests::InitAllSteps(systems));
+}
+
+TEST_F(PipelineTest, AnObjectLeftOutDisablesTheStepsThatNeedItNamingItsType) {
+    struct Case {
+        const char* left;
+        std::function<void(LevelObjects&)> leaveOut;
+        const char* missingType;
+    };
+    const Case cases[] = {
+        {"scene data", [](LevelObjects& o) { o.sceneData = nullptr; }, "Client::SceneData"},
+        {"canvas view", [](LevelObjects& o) { o.canvasView = nullptr; }, "Client::CanvasView"},
+        {"clock", [](LevelObjects& o) { o.time = nullptr; }, "Engine::Time"},
+        {"scenes", [](LevelObjects& o) { o.scenes = nullptr; }, "Engine::SceneManager"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        LevelObjects partial = objects;
+        c.leaveOut(partial);
+        Ecs::World partialWorld;
+        Ecs::Systems partialSystems(partialWorld);
+        AddLevelPipeline(partialSystems);
+        InjectLevelObjects(partialSystems, partial);
+        const std::vector<Ecs::StepFailure> failures = partialSystems.Init();
+        ASSERT_FALSE(failures.empty());
+        for (const Ecs::StepFailure& failure : failures) {
+            EXPECT_EQ(failure.missingType, c.missingType) << failure.Text();
+            EXPECT_NE(failure.Text().find(c.missingType), std::string::npos) << failure.Text();
+        }
+    }
+}
+
+TEST_F(PipelineTest, ADisabledStepIsLoggedAndStopsTheRun) {
+    objects.sceneData = nullptr;
+    objects.time = nullptr;
+    Build();
+    Engine::LogCapture log;
+    EXPECT_FALSE(InitOrFail(systems, runtime, "GameStartup"));
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error,
+                        "GameStartup: Client::GameSystem is disabled: no shared object "
+                        "of type Client::SceneData was injected"),
+              1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "GameStartup: Client::CameraControllSystem is disabled"), 1);
+    ASSERT_TRUE(runtime.Failure().has_value());
+    EXPECT_EQ(runtime.Failure()->where, "GameStartup");
+    EXPECT_NE(runtime.Failure()->found.find("Client::SceneData"), std::string::npos)
+        << runtime.Failure()->Text();
+    EXPECT_TRUE(runtime.QuitRequested());
+}
+
 TEST_F(PipelineTest, OneFrameRecordsRaisedBetweenFramesLiveForOneFullPass) {
+    Build();
+    ASSERT_TRUE(EcsTests::InitAllSteps(systems));
     Ecs::Entity door = world.NewEntity();
     world.Get<Door>(door);
     world.Get<DoorDestroyEvent>(door);

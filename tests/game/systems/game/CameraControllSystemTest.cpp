@@ -1,5 +1,6 @@
 #include "game/systems/game/CameraControllSystem.h"
 
+#include "ecs/PipelineReady.h"
 #include "ecs/Systems.h"
 #include "ecs/World.h"
 #include "engine/Runtime.h"
@@ -22,7 +23,7 @@ protected:
         sceneData.cameraTransform = &camera;
         systems.Add<CameraControllSystem>();
         systems.Inject(sceneData).Inject(input).Inject(time);
-        systems.Init();
+        ASSERT_TRUE(EcsTests::InitAllSteps(systems));
         slingshot = world.NewEntity();
         world.Get<CameraControll>(slingshot);
     }

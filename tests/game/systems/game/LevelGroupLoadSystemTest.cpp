@@ -1,5 +1,6 @@
 #include "game/systems/game/LevelGroupLoadSystem.h"
 
+#include "ecs/PipelineReady.h"
 #include "ecs/Systems.h"
 #include "ecs/World.h"
 #include "engine/Runtime.h"
@@ -31,7 +32,7 @@ protected:
         }
         systems.Add<LevelGroupLoadSystem>();
         systems.Inject(*save.levelSaves).Inject(config).Inject(save).Inject(utility).Inject(runtime.Scenes());
-        systems.Init();
+        ASSERT_TRUE(EcsTests::InitAllSteps(systems));
     }
 
     void Raise(auto command) { world.Get<decltype(command)>(world.NewEntity()); }

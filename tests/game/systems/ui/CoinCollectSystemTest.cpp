@@ -1,5 +1,6 @@
 #include "game/systems/ui/CoinCollectSystem.h"
 
+#include "ecs/PipelineReady.h"
 #include "ecs/Systems.h"
 #include "ecs/World.h"
 #include "engine/Runtime.h"
@@ -26,7 +27,7 @@ protected:
         money.isDirty = false;
         systems.Add<CoinCollectSystem>();
         systems.Inject(canvas).Inject(money).Inject(runtime.GetInput());
-        systems.Init();
+        ASSERT_TRUE(EcsTests::InitAllSteps(systems));
     }
     void Arrive(int amount, int id) {
         CoinMoverFinishEvent& coin = world.Get<CoinMoverFinishEvent>(world.NewEntity());
