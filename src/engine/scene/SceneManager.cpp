@@ -80,6 +80,15 @@ void SceneManager::DontDestroyOnLoad(SceneObject& object) {
         object.MoveToScene(*_persistent);
 }
 
+void SceneManager::MoveToActiveScene(SceneObject& object) {
+    if (object.Parent()) {
+        Log::Error("MoveToActiveScene: \"{}\" is not a root object; it stays where it is", object.Name());
+        return;
+    }
+    if (&object.GetScene() != _active.get())
+        object.MoveToScene(*_active);
+}
+
 void SceneManager::Update() {
     _persistent->Update();
     _active->Update();

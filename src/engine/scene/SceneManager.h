@@ -45,6 +45,9 @@ public:
     void Destroy(SceneObject& object);
     /// Moves a root object (with its children) to the persistent root so that loads keep it.
     void DontDestroyOnLoad(SceneObject& object);
+    /// Moves a root object (with its children) into the active scene: it takes part in that
+    /// scene's physics and is unloaded with it.
+    void MoveToActiveScene(SceneObject& object);
 
     Tweens& GetTweens() { return _tweens; }
 

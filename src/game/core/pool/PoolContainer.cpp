@@ -24,6 +24,8 @@ Engine::SceneObject& PoolContainer::Get() {
     }
     Engine::SceneObject& instance = *idle.back();
     instance.SetParent(nullptr);
+    // The holder lives in the persistent scene; an instance in use belongs to the level.
+    GetRuntime().Scenes().MoveToActiveScene(instance);
     return instance;
 }
 

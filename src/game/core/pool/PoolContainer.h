@@ -20,8 +20,9 @@ public:
     /// A new empty container on a new holder object.
     static PoolContainer& CreatePool(Engine::SceneManager& scenes, const Engine::Template& prefab);
 
-    /// An idle instance detached from the holder, or a new one when none is idle. It comes back as
-    /// it was recycled: the caller sets its place, parent and the rest.
+    /// An idle instance detached from the holder, or a new one when none is idle, as a root of the
+    /// active scene (so it meets the level's physics and is unloaded with the level). It comes back
+    /// as it was recycled: the caller sets its place, parent and the rest.
     Engine::SceneObject& Get();
     template <class T> T* Get() { return Get().GetBehaviour<T>(); }
     /// Makes the instance an idle child of the holder.

@@ -2,6 +2,9 @@
 
 #include "engine/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +69,58 @@ TEST_F(PoolTest, IdleInstancesSurviveSceneLoads) {
     EndFrame();
     ASSERT_TRUE(ref.Alive());
     EXPECT_EQ(&pool.Instantiate(stone), ref.Get());
+}
+
+class PooledBodyTest : public PoolTest {
+protected:
+    void SetUp() override {
+        Engine::PhysicsWorld::Install(runtime, {});
+        scenes.Register("Level", [](Engine::Scene& scene) {
+            Engine::SceneObject& ground = scene.CreateObject("ground");
+            ground.SetPosition({0, -0.5f, 0});
+            ground.AddBehaviour<Engine::Collider>().SetBox({20, 1, 20});
+        });
+        scenes.LoadScene("Level");
+        EndFrame();
+    }
+    /// Drops a ball from the pool from 2 m and lets it settle; returns its height.
+    float DropAndSettle(Engine::SceneObject& b) {
+        b.SetPosition({0, 2, 0});
+        b.GetBehaviour<Engine::Rigidbody>()->SetVelocity({0, 0, 0});
+        for (int i = 0; i < 90; ++i)
+            EndFrame();
+        return b.Position().y;
+    }
+
+    Engine::Template ball{"Ball", [](Engine::SceneObject& root) {
+                              root.AddBehaviour<Engine::Collider>().SetSphere(0.2f);
+                              root.AddBehaviour<Engine::Rigidbody>();
+                          }};
+};
+
+TEST_F(PooledBodyTest, AReusedBodyMeetsTheGroundOfTheLevel) {
+    Pool pool(scenes);
+    Engine::SceneObject& first = pool.Instantiate(ball);
+    EXPECT_NEAR(DropAndSettle(first), 0.2f, 0.05f);
+    pool.Destroy(first);
+    EndFrame();
+    Engine::SceneObject& reused = pool.Instantiate(ball);
+    ASSERT_EQ(&reused, &first);
+    EXPECT_EQ(&reused.GetScene(), &scenes.Active());
+    EXPECT_NEAR(DropAndSettle(reused), 0.2f, 0.05f);
+}
+
+TEST_F(PooledBodyTest, AnInstanceInUseWhenTheLevelEndsIsUnloadedWithIt) {
+    Pool pool(scenes);
+    Engine::SceneObject& idle = pool.Instantiate(ball);
+    pool.Destroy(idle);
+    Engine::ObjectRef inUse = &pool.Instantiate(ball); // taken back out of the persistent holder
+    scenes.LoadScene("Level");
+    EndFrame();
+    EXPECT_FALSE(inUse.Alive());
+    Engine::SceneObject& fresh = pool.Instantiate(ball);
+    EXPECT_EQ(&fresh.GetScene(), &scenes.Active());
+    EXPECT_NEAR(DropAndSettle(fresh), 0.2f, 0.05f);
 }
 
 } // namespace
