@@ -5,9 +5,9 @@
 // counted. Figures: ms_frame and fps (wall clock), draws and triangles per frame.
 
 #include "Figures.h"
+#include "app/demos/RenderDemo.h"
 #include "engine/Runtime.h"
 #include "engine/platform/Display.h"
-#include "engine/render/RenderDemo.h"
 #include "engine/render/RenderWorld.h"
 
 #include <chrono>
@@ -30,7 +30,7 @@ void RenderDemoFrames(benchmark::State& state, int characters) {
         state.SkipWithError(("no window or GL context: " + error).c_str());
         return;
     }
-    Engine::RegisterRenderDemo(runtime.Scenes(), {characters, true});
+    Demos::RegisterRenderDemo(runtime.Scenes(), {characters, true});
     runtime.Scenes().LoadScene("RenderDemo");
     Engine::Renderer& renderer = *display.World()->GetRenderer();
     for (int i = 0; i < 30; ++i) {

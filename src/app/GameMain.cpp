@@ -2,20 +2,17 @@
 
 #include "app/Automation.h"
 #include "app/OutsideServicesSetup.h"
+#include "app/demos/Demos.h"
 #include "engine/Runtime.h"
-#include "engine/ads/AdsDemo.h"
 #include "engine/ads/AdsOverlay.h"
-#include "engine/anim/AnimationDemo.h"
 #include "engine/anim/AnimationWorld.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/platform/Display.h"
-#include "engine/render/RenderDemo.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiDisplay.h"
-#include "engine/ui/UiWidgetTest.h"
 #include "game/core/GameBoot.h"
 
 #include <csignal>
@@ -102,10 +99,7 @@ int RunGame(int argc, char** argv) {
         Engine::Log::Error("Cannot load the animations: {}", error);
         return 1;
     }
-    Engine::RegisterRenderDemo(runtime.Scenes());
-    Engine::RegisterAdsDemo(runtime.Scenes());
-    Engine::RegisterAnimationDemo(runtime.Scenes());
-    Engine::RegisterWidgetTest(runtime.Scenes());
+    Demos::RegisterDemos(runtime.Scenes());
     Engine::UiDisplay ui;
     if (!ui.Open(runtime, display, error)) {
         std::fprintf(stderr, "slingshot: %s\n", error.c_str());

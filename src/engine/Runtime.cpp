@@ -25,7 +25,7 @@ std::string_view StageName(FrameStage stage) {
 
 } // namespace
 
-Runtime::Runtime(const Options& options) : _options(options), _random(options.seed), _scenes(*this) {}
+Runtime::Runtime(const Options& options) : _options(options), _random(options.seed), _scenes(*this, _time) {}
 
 Runtime::~Runtime() {
     Shutdown();

@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/platform/GlDialect.h"
+#include "engine/render/gl/GlDialect.h"
 #include "engine/platform/Window.h"
 
 #include <SDL.h>

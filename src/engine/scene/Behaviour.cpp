@@ -1,8 +1,8 @@
 #include "engine/scene/Behaviour.h"
 
-#include "engine/Runtime.h"
 #include "engine/scene/Guard.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ void Behaviour::StartRoutine(Routine routine) {
     auto owned = std::make_unique<Routine>(std::move(routine));
     Routine& started = *owned;
     _routines.push_back(std::move(owned));
-    Guarded(*this, "routine", [&] { started.Begin(GetRuntime().GetTime()); });
+    Guarded(*this, "routine", [&] { started.Begin(_object->GetScene().Manager().Clock()); });
 }
 
 void Behaviour::StopAllRoutines() {

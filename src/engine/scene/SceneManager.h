@@ -14,6 +14,7 @@
 namespace Engine {
 
 class Runtime;
+struct Time;
 
 /// The loaded scenes: the active one and the persistent root of objects that survive loads.
 /// Destruction and scene loads are carried out at the end of the frame.
@@ -21,10 +22,12 @@ class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
 
-    explicit SceneManager(Runtime& runtime);
+    /// `clock` is the frame's time, which routines and delayed calls of the scenes wait on.
+    SceneManager(Runtime& runtime, const Time& clock);
     ~SceneManager();
 
     Runtime& GetRuntime() const { return _runtime; }
+    const Time& Clock() const { return _clock; }
 
     /// Makes a scene loadable by name; its builder fills a fresh scene.
     void Register(std::string name, Builder builder);
@@ -65,6 +68,7 @@ private:
     void CarryOutLoad();
 
     Runtime& _runtime;
+    const Time& _clock;
     std::map<std::string, Builder, std::less<>> _builders;
     std::unique_ptr<Scene> _persistent;
     std::unique_ptr<Scene> _active;

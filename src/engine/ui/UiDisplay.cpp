@@ -3,8 +3,8 @@
 #include "engine/Runtime.h"
 #include "engine/platform/Display.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/render/ui/UiRenderer.h"
 #include "engine/ui/UiRenderFont.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiWorld.h"
 
 namespace Engine {

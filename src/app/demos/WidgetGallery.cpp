@@ -1,4 +1,4 @@
-#include "engine/ui/UiWidgetTest.h"
+#include "app/demos/WidgetGallery.h"
 
 #include "engine/Runtime.h"
 #include "engine/core/Log.h"
@@ -15,13 +15,15 @@
 #include <cmath>
 #include <vector>
 
-namespace Engine {
+namespace Demos {
 namespace {
 
+using namespace Engine;
+
 /// Moves the test screen's bars and hand, and wires its demonstration controls.
-class WidgetTestScreen : public Behaviour {
+class WidgetGalleryScreen : public Behaviour {
 public:
-    WidgetTestScreen(UiCanvas& canvas, const UiWorld& world) : _canvas(canvas), _world(world) {}
+    WidgetGalleryScreen(UiCanvas& canvas, const UiWorld& world) : _canvas(canvas), _world(world) {}
 
     void Start() override {
         if (UiElement* units = _canvas.Find("upgrade.units"))
@@ -84,13 +86,13 @@ void Build(Scene& scene) {
         Log::Error("WidgetTest: {}", error);
         return;
     }
-    canvas->Object().AddBehaviour<WidgetTestScreen>(*canvas, *world);
+    canvas->Object().AddBehaviour<WidgetGalleryScreen>(*canvas, *world);
 }
 
 } // namespace
 
-void RegisterWidgetTest(SceneManager& scenes) {
+void RegisterWidgetGallery(SceneManager& scenes) {
     scenes.Register("WidgetTest", Build);
 }
 
-} // namespace Engine
+} // namespace Demos

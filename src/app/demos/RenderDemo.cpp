@@ -1,4 +1,4 @@
-#include "engine/render/RenderDemo.h"
+#include "app/demos/RenderDemo.h"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -21,9 +21,11 @@
 
 #include <glm/gtx/quaternion.hpp>
 
-namespace Engine {
+namespace Demos {
 
 namespace {
+
+using namespace Engine;
 
 constexpr glm::vec3 kGravity{0, -9.81f, 0};
 const glm::vec3 kPouch{0.05f, 3.72f, -7.25f};
@@ -306,4 +308,4 @@ void RegisterRenderDemo(SceneManager& scenes, const RenderDemoOptions& options) 
     scenes.Register("RenderDemoCloseUp", [closeUp](Scene& scene) { Build(scene, closeUp); });
 }
 
-} // namespace Engine
+} // namespace Demos

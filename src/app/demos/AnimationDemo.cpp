@@ -1,4 +1,4 @@
-#include "engine/anim/AnimationDemo.h"
+#include "app/demos/AnimationDemo.h"
 
 #include "engine/Runtime.h"
 #include "engine/anim/AnimationEventReceiver.h"
@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
-namespace Engine {
+namespace Demos {
 namespace {
+
+using namespace Engine;
 
 /// What one character of the demo does: a boolean held true, a trigger pulled or a state played,
 /// again every `period` seconds (0: once).
@@ -163,4 +165,4 @@ void RegisterAnimationDemo(SceneManager& scenes) {
     scenes.Register("AnimationDemo", Build);
 }
 
-} // namespace Engine
+} // namespace Demos

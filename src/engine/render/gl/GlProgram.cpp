@@ -1,4 +1,4 @@
-#include "engine/render/gl_local/GlProgram.h"
+#include "engine/render/gl/GlProgram.h"
 
 #include <vector>
 

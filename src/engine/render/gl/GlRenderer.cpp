@@ -3,8 +3,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Skeleton.h"
-#include "engine/render/gl_local/GlProgram.h"
-#include "engine/render/gl_local/GlShaders.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlShaders.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>

@@ -1,8 +1,10 @@
 #pragma once
 
 namespace Engine {
-
 class SceneManager;
+}
+
+namespace Demos {
 
 /// The render demonstration: a level-like field with soldiers of both teams in rest pose, a
 /// stone flying with its trail, the trajectory preview, particle effects, bars and text.
@@ -13,6 +15,6 @@ struct RenderDemoOptions {
 };
 
 /// Registers the demo as the scene "RenderDemo", and its close-up as "RenderDemoCloseUp".
-void RegisterRenderDemo(SceneManager& scenes, const RenderDemoOptions& options = {});
+void RegisterRenderDemo(Engine::SceneManager& scenes, const RenderDemoOptions& options = {});
 
-} // namespace Engine
+} // namespace Demos

@@ -1,4 +1,4 @@
-#include "engine/ads/AdsDemo.h"
+#include "app/demos/AdsDemo.h"
 
 #include "engine/Runtime.h"
 #include "engine/ads/AdsSdk.h"
@@ -8,8 +8,10 @@
 
 #include <vector>
 
-namespace Engine {
+namespace Demos {
 namespace {
+
+using namespace Engine;
 
 const std::string demoInterstitial = "demo-interstitial";
 const std::string demoRewarded = "demo-rewarded";
@@ -105,4 +107,4 @@ void RegisterAdsDemo(SceneManager& scenes) {
                     [](Scene& scene) { scene.CreateObject("AdsDemo").AddBehaviour<AdsDemoDriver>(); });
 }
 
-} // namespace Engine
+} // namespace Demos

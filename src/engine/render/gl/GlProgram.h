@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/GlDialect.h"
+#include "engine/render/gl/GlDialect.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Shader sources in the subset of GLSL that compiles as 330 core and as ES 3.00; the version
-// line comes from platform/GlDialect.h.
+// line comes from GlDialect.h.
 
 namespace Engine::GlShaders {
 

@@ -1,7 +1,7 @@
 #include "engine/render/Image.h"
-#include "engine/render/gl_local/GlProgram.h"
-#include "engine/render/ui/UiRenderer.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSpriteAtlas.h"
 
 #include <cstddef>
