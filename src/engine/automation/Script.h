@@ -31,7 +31,7 @@ struct ScriptStep {
     std::optional<glm::vec2> position; ///< Pixels, origin bottom-left, y up.
     glm::vec2 delta{0};                ///< Move: pixels, y up.
 
-    /// The step as it was written, for messages ({"at": 2.5, "click": "fail.restart"}).
+    /// The step as it was written, for messages ({"at": 2.5, "click": "dialog.ok"}).
     std::string Describe() const;
 };
 
