@@ -7,8 +7,8 @@
 #include "BenchComponents.h"
 #include "Figures.h"
 #include "ecs/Systems.h"
-#include "ecs/UiEvents.h"
 #include "ecs/World.h"
+#include "engine/ui/UiEvents.h"
 
 #include <vector>
 
@@ -70,7 +70,7 @@ public:
         Ecs::World& world = systems.GetWorld();
         _hits = &world.Filter<Ecs::Inc<Hit, Position>>();
         _commands = &world.Filter<Ecs::Inc<SpawnCmd>>();
-        _clicks = &world.Filter<Ecs::Inc<Ecs::UiClickEvent>>();
+        _clicks = &world.Filter<Ecs::Inc<Engine::UiClickEvent>>();
     }
     void Run(Ecs::Systems& systems) override {
         Ecs::World& world = systems.GetWorld();
@@ -98,10 +98,10 @@ void Frame(benchmark::State& state) {
         world.Get<Position>(e);
         world.Get<Velocity>(e);
     }
-    Ecs::UiEmitter emitter;
+    Engine::UiEmitter emitter;
     Ecs::Systems systems(world);
     systems.Add<MoveSystem>().Add<HitSystem>().Add<ConsumeSystem>().DelHere<Hit>();
-    systems.AttachUiEmitter(emitter);
+    emitter.Attach(systems);
     if (!systems.Init().empty()) {
         state.SkipWithError("a step of the pipeline is disabled");
         return;

@@ -1,7 +1,5 @@
 #include "ecs/Systems.h"
 
-#include "ecs/UiEvents.h"
-
 #include <exception>
 #include <iostream>
 #include <stdexcept>
@@ -30,25 +28,27 @@ Systems& Systems::Add(std::unique_ptr<System> system) {
     return AddStep(std::move(system), std::move(name));
 }
 
-Systems& Systems::AddStep(std::unique_ptr<System> system, std::string name) {
+void Systems::RefuseAfterInit(const std::string& name) const {
     if (_stage != Stage::Building) {
         throw std::logic_error("Ecs::Systems: " + name + " added after Init; add every step before Init");
     }
+}
+
+Systems& Systems::AddStep(std::unique_ptr<System> system, std::string name) {
+    RefuseAfterInit(name);
     _steps.push_back({std::move(system), std::move(name), true});
     return *this;
 }
 
-void Systems::AttachUiEmitter(UiEmitter& emitter) {
-    if (_stage != Stage::Building) {
-        throw std::logic_error("Ecs::Systems::AttachUiEmitter: attach the emitter before Init");
+Systems& Systems::AddLastStep(std::unique_ptr<System> system, std::string name) {
+    RefuseAfterInit(name);
+    for (const Step& step : _lastSteps) {
+        if (step.name == name) {
+            return *this;
+        }
     }
-    emitter.Bind(_world);
-    if (_lastSteps.empty()) {
-        _lastSteps.push_back({std::make_unique<DelHereSystem<UiClickEvent>>(_world),
-                              "Ecs::DelHere<" + TypeName<UiClickEvent>() + ">", true});
-        _lastSteps.push_back({std::make_unique<DelHereSystem<UiPointerDownEvent>>(_world),
-                              "Ecs::DelHere<" + TypeName<UiPointerDownEvent>() + ">", true});
-    }
+    _lastSteps.push_back({std::move(system), std::move(name), true});
+    return *this;
 }
 
 std::string StepFailure::Text() const {

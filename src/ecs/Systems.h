@@ -16,8 +16,6 @@
 
 namespace Ecs {
 
-class UiEmitter;
-
 /// A step left out of the pipeline because its `Inject` or `Init` failed.
 struct StepFailure {
     std::string step;        ///< Readable type name of the step's system.
@@ -29,8 +27,9 @@ struct StepFailure {
 };
 
 /// An ordered pipeline of systems over one world. Steps run in the order they were added; a one-frame
-/// removal point (`DelHere`) is a step of its own. An exception escaping a step goes to the error
-/// handler, and the pipeline goes on with the next step.
+/// removal point (`DelHere`) is a step of its own, and removals after the last step (`DelAfterLast`)
+/// follow every step. An exception escaping a step goes to the error handler, and the pipeline goes on
+/// with the next step.
 class Systems {
 public:
     /// Receives the readable type name of the failed system and the exception's message.
@@ -58,9 +57,12 @@ public:
         _shared.Set(object);
         return *this;
     }
-    /// Binds the emitter to this pipeline's world and removes its UI events after the last step, even
-    /// after steps added later.
-    void AttachUiEmitter(UiEmitter& emitter);
+    /// Removes T from every entity that has it after the last step of each run, even after steps added
+    /// later: the point for records raised from outside between two runs. Once per type.
+    template <class T> Systems& DelAfterLast() {
+        return AddLastStep(std::make_unique<DelHereSystem<T>>(_world),
+                           "Ecs::DelAfterLast<" + TypeName<T>() + ">");
+    }
 
     /// Runs every system's `Inject`, then every system's `Init`. Once; no step can be added afterwards.
     /// Returns the steps left out because one of the two failed: empty when every step runs.
@@ -84,6 +86,8 @@ private:
     enum class Stage { Building, Running, Destroyed };
 
     Systems& AddStep(std::unique_ptr<System> system, std::string name);
+    Systems& AddLastStep(std::unique_ptr<System> system, std::string name);
+    void RefuseAfterInit(const std::string& name) const;
     /// Runs `call` on every ready step; `onFailure(step)` handles what escapes it.
     template <class F, class H> void ForEachStep(F&& call, H&& onFailure);
     /// Disables the step and describes the exception being handled.
@@ -94,7 +98,7 @@ private:
     World& _world;
     Shared _shared;
     std::vector<Step> _steps;
-    std::vector<Step> _lastSteps; ///< Removals of UI events, always after every other step.
+    std::vector<Step> _lastSteps; ///< Removals after the last step, always after every other step.
     ErrorHandler _errorHandler;
     Stage _stage = Stage::Building;
 };

@@ -132,6 +132,7 @@ TEST(Systems, MisuseOfThePipelineIsAnError) {
     EXPECT_THROW((void)systems.Init(), std::logic_error);
     EXPECT_THROW(systems.Add<NeedsConfig>(), std::logic_error);
     EXPECT_THROW(systems.DelHere<EarlyEvent>(), std::logic_error);
+    EXPECT_THROW(systems.DelAfterLast<EarlyEvent>(), std::logic_error);
     systems.Destroy();
     EXPECT_THROW(systems.Run(), std::logic_error);
 }
@@ -165,6 +166,22 @@ TEST(Systems, OneFrameComponentsLiveUntilTheirRemovalPoint) {
     const Log expected = {"A:00", "B:10", "C:00", "D:01", "A:01", "B:01",
                           "C:01", "D:00", "A:00", "B:00", "C:00", "D:00"};
     EXPECT_EQ(log, expected);
+}
+
+TEST(Systems, RecordsRemovedAfterTheLastStepAreSeenByEveryStepOfTheNextRun) {
+    Ecs::World world;
+    Log log;
+    Ecs::Systems systems(world);
+    systems.Add<Observer>("A", log).DelAfterLast<LateEvent>().Add<Observer>("B", log);
+    systems.DelAfterLast<LateEvent>().DelHere<EarlyEvent>().Add<Observer>("C", log);
+    ASSERT_TRUE(EcsTests::InitAllSteps(systems));
+    world.Get<LateEvent>(world.NewEntity());
+    world.Get<EarlyEvent>(world.NewEntity());
+    systems.Run();
+    systems.Run();
+    const Log expected = {"A:11", "B:11", "C:01", "A:00", "B:00", "C:00"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(world.EntityCount(), 0u);
 }
 
 TEST(Systems, InjectionIsByTypeAndALaterObjectReplacesTheEarlier) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ecs/UiEvents.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/ui/UiEvents.h"
 
 #include <functional>
 #include <glm/mat4x4.hpp>
@@ -33,8 +33,8 @@ public:
     int sortOrder = 0;               ///< Canvases with a higher order draw over and take presses first.
 
     /// The emitter that buttons raise their events through; attach it to the scene's world
-    /// (Ecs::Systems::AttachUiEmitter). While it is not attached, buttons raise nothing.
-    Ecs::UiEmitter& Emitter() { return _emitter; }
+    /// (UiEmitter::Attach). While it is not attached, buttons raise nothing.
+    Engine::UiEmitter& Emitter() { return _emitter; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -66,7 +66,7 @@ public:
 private:
     void LayoutChildren(SceneObject& object, glm::vec2 size, glm::vec2 pivot);
 
-    Ecs::UiEmitter _emitter;
+    Engine::UiEmitter _emitter;
     glm::vec2 _canvasSize{1920, 1080};
     glm::vec2 _pixels{1920, 1080};
     float _scaleFactor = 1;

@@ -78,7 +78,7 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     t.Step(45, "CoinParticlesSystem");
     t.Step(46, "CoinCollectSystem", Make<CoinCollectSystem>());
     t.Step(47, "LevelGroupLoadSystem", Make<LevelGroupLoadSystem>()).Removes<EyeAreaCollision>();
-    // The UI events are removed after this last step by the UI emitter (Ecs::Systems::AttachUiEmitter).
+    // The UI events are removed after this last step by the UI emitter (Engine::UiEmitter::Attach).
 }
 
 } // namespace Client

@@ -45,7 +45,7 @@ void InjectLevelObjects(Ecs::Systems& systems, const LevelObjects& objects) {
     if (CanvasView* canvasView = objects.canvasView) {
         systems.Inject(*canvasView);
         if (Engine::UiCanvas* canvas = canvasView->Canvas())
-            systems.AttachUiEmitter(canvas->Emitter());
+            canvas->Emitter().Attach(systems);
     }
     InjectIfSet(systems, objects.gameService);
     InjectIfSet(systems, objects.analytics);

@@ -43,10 +43,10 @@ public:
         : _input(input), _countLabel(countLabel), _log(log) {}
     void Run(Ecs::Systems& systems) override {
         Ecs::World& world = systems.GetWorld();
-        for (const Ecs::Entity e : world.Filter<Ecs::Inc<Ecs::UiPointerDownEvent>>())
-            _log.push_back("down:" + world.Get<Ecs::UiPointerDownEvent>(e).widgetName);
-        for (const Ecs::Entity e : world.Filter<Ecs::Inc<Ecs::UiClickEvent>>()) {
-            const std::string& name = world.Get<Ecs::UiClickEvent>(e).widgetName;
+        for (const Ecs::Entity e : world.Filter<Ecs::Inc<Engine::UiPointerDownEvent>>())
+            _log.push_back("down:" + world.Get<Engine::UiPointerDownEvent>(e).widgetName);
+        for (const Ecs::Entity e : world.Filter<Ecs::Inc<Engine::UiClickEvent>>()) {
+            const std::string& name = world.Get<Engine::UiClickEvent>(e).widgetName;
             _log.push_back("click:" + name);
             if (name == "spawn")
                 world.Get<Spawned>(world.NewEntity()).order = static_cast<int>(world.Count<Spawned>());
@@ -118,7 +118,7 @@ struct GameFixture {
         if (!canvas)
             throw std::runtime_error(error);
         systems.Add<TestGameSystem>(input, *ui.Find("count"), log);
-        systems.AttachUiEmitter(canvas->Emitter());
+        canvas->Emitter().Attach(systems);
         EXPECT_TRUE(EcsTests::InitAllSteps(systems));
         SceneObject& startup = runtime.Scenes().CreateObject("startup");
         startup.AddBehaviour<PipelineBehaviour>(systems);

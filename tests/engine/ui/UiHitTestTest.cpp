@@ -101,10 +101,10 @@ public:
     explicit EventLog(std::vector<std::string>& log) : _log(log) {}
     void Run(Ecs::Systems& systems) override {
         Ecs::World& world = systems.GetWorld();
-        for (const Ecs::Entity e : world.Filter<Ecs::Inc<Ecs::UiPointerDownEvent>>())
-            _log.push_back("down:" + world.Get<Ecs::UiPointerDownEvent>(e).widgetName);
-        for (const Ecs::Entity e : world.Filter<Ecs::Inc<Ecs::UiClickEvent>>())
-            _log.push_back("click:" + world.Get<Ecs::UiClickEvent>(e).widgetName);
+        for (const Ecs::Entity e : world.Filter<Ecs::Inc<Engine::UiPointerDownEvent>>())
+            _log.push_back("down:" + world.Get<Engine::UiPointerDownEvent>(e).widgetName);
+        for (const Ecs::Entity e : world.Filter<Ecs::Inc<Engine::UiClickEvent>>())
+            _log.push_back("click:" + world.Get<Engine::UiClickEvent>(e).widgetName);
     }
 
 private:
@@ -119,7 +119,7 @@ struct EventFixture : UiFixture {
 
     EventFixture() {
         systems.Add<EventLog>(log);
-        systems.AttachUiEmitter(canvas.Emitter());
+        canvas.Emitter().Attach(systems);
         EXPECT_TRUE(EcsTests::InitAllSteps(systems));
     }
     /// One frame with these input events, then the pipeline.

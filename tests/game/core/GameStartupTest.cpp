@@ -1,8 +1,8 @@
 #include "game/core/GameStartup.h"
 
-#include "ecs/UiEvents.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiEvents.h"
 #include "game/components/Character.h"
 #include "game/components/Game.h"
 #include "game/components/Gdrp.h"
@@ -100,9 +100,9 @@ protected:
         Ecs::World& world = World();
         Ecs::Entity e = world.NewEntity();
         if (pointerDown)
-            world.Get<Ecs::UiPointerDownEvent>(e).widgetName = widget;
+            world.Get<Engine::UiPointerDownEvent>(e).widgetName = widget;
         else
-            world.Get<Ecs::UiClickEvent>(e).widgetName = widget;
+            world.Get<Engine::UiClickEvent>(e).widgetName = widget;
         Frames(1);
     }
 

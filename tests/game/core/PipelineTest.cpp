@@ -1,7 +1,7 @@
 #include "game/core/Pipeline.h"
 
 #include "ecs/PipelineReady.h"
-#include "ecs/UiEvents.h"
+#include "engine/ui/UiEvents.h"
 #include "game/components/Character.h"
 #include "game/components/Combat.h"
 #include "game/components/Game.h"
@@ -52,7 +52,7 @@ protected:
     void Build() {
         AddLevelPipeline(systems);
         InjectLevelObjects(systems, objects);
-        systems.AttachUiEmitter(emitter);
+        emitter.Attach(systems);
     }
 
     Tavrine::SaveUtility utility{folder};
@@ -65,7 +65,7 @@ protected:
     LevelObjects objects;
     Ecs::World world;
     Ecs::Systems systems{world};
-    Ecs::UiEmitter emitter;
+    Engine::UiEmitter emitter;
 };
 
 TEST_F(PipelineTest, EveryStepGetsWhatItNeedsFromTheLevelsObjects) {
@@ -136,8 +136,8 @@ TEST_F(PipelineTest, OneFrameRecordsRaisedBetweenFramesLiveForOneFullPass) {
     EXPECT_FALSE(world.Has<Damage>(door));
     EXPECT_TRUE(world.Has<Door>(door));   // state records stay
     EXPECT_FALSE(world.IsAlive(carrier)); // its only record went: the entity went with it
-    EXPECT_EQ(world.Count<Ecs::UiClickEvent>(), 0u);
-    EXPECT_EQ(world.Count<Ecs::UiPointerDownEvent>(), 0u);
+    EXPECT_EQ(world.Count<Engine::UiClickEvent>(), 0u);
+    EXPECT_EQ(world.Count<Engine::UiPointerDownEvent>(), 0u);
 }
 
 TEST(PipelineTableTest, ABrokenOrderIsRefusedAndMissingSystemsAreListed) {

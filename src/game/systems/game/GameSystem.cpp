@@ -2,12 +2,12 @@
 
 #include "ecs/Shared.h"
 #include "ecs/Systems.h"
-#include "ecs/UiEvents.h"
 #include "ecs/World.h"
 #include "engine/analytics/EventReporter.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiEvents.h"
 #include "game/components/Game.h"
 #include "game/components/Gdrp.h"
 #include "game/components/Ui.h"
@@ -89,8 +89,8 @@ void GameSystem::Lobby(Game& game) {
         InitUi();
         game.subState = 1;
     } else if (game.subState == 1) {
-        for (Ecs::Entity e : _world->Filter<Ecs::Inc<Ecs::UiPointerDownEvent>>())
-            if (_world->Get<Ecs::UiPointerDownEvent>(e).widgetName == "lobby.start") {
+        for (Ecs::Entity e : _world->Filter<Ecs::Inc<Engine::UiPointerDownEvent>>())
+            if (_world->Get<Engine::UiPointerDownEvent>(e).widgetName == "lobby.start") {
                 game.SetState(Game::State::Game);
                 break;
             }
@@ -159,8 +159,8 @@ void GameSystem::Fail(Game& game) {
         }
         break;
     case 20:
-        for (Ecs::Entity e : _world->Filter<Ecs::Inc<Ecs::UiClickEvent>>())
-            if (_world->Get<Ecs::UiClickEvent>(e).widgetName == "fail.restart") {
+        for (Ecs::Entity e : _world->Filter<Ecs::Inc<Engine::UiClickEvent>>())
+            if (_world->Get<Engine::UiClickEvent>(e).widgetName == "fail.restart") {
                 ReloadLevel();
                 game.subState = 30;
             }

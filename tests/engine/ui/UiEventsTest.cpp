@@ -1,4 +1,4 @@
-#include "ecs/UiEvents.h"
+#include "engine/ui/UiEvents.h"
 
 #include "ecs/PipelineReady.h"
 #include "ecs/Systems.h"
@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,12 @@ public:
     void Run(Ecs::Systems& systems) override {
         Ecs::World& world = systems.GetWorld();
         std::string seen = _name + ":";
-        for (const Ecs::Entity e : world.Filter<Ecs::Inc<Ecs::UiClickEvent>>()) {
-            seen += world.Get<Ecs::UiClickEvent>(e).widgetName;
+        for (const Ecs::Entity e : world.Filter<Ecs::Inc<Engine::UiClickEvent>>()) {
+            seen += world.Get<Engine::UiClickEvent>(e).widgetName;
         }
         seen += "|";
-        for (const Ecs::Entity e : world.Filter<Ecs::Inc<Ecs::UiPointerDownEvent>>()) {
-            seen += world.Get<Ecs::UiPointerDownEvent>(e).widgetName;
+        for (const Ecs::Entity e : world.Filter<Ecs::Inc<Engine::UiPointerDownEvent>>()) {
+            seen += world.Get<Engine::UiPointerDownEvent>(e).widgetName;
         }
         _log.push_back(seen);
     }
@@ -40,11 +39,11 @@ using UiEventsTests::Watcher;
 
 TEST(UiEmitter, EventsRaisedBetweenFramesAreSeenByEveryStepAndRemovedAfterTheLast) {
     Ecs::World world;
-    Ecs::UiEmitter emitter;
+    Engine::UiEmitter emitter;
     std::vector<std::string> log;
     Ecs::Systems systems(world);
     systems.Add<Watcher>("first", log);
-    systems.AttachUiEmitter(emitter);
+    emitter.Attach(systems);
     systems.Add<Watcher>("added after attaching", log);
     ASSERT_TRUE(EcsTests::InitAllSteps(systems));
 
@@ -60,23 +59,19 @@ TEST(UiEmitter, EventsRaisedBetweenFramesAreSeenByEveryStepAndRemovedAfterTheLas
     EXPECT_EQ(world.EntityCount(), 0u) << "the event carriers are destroyed with their event";
 }
 
-TEST(UiEmitter, RaisingWithoutALiveWorldIsAnError) {
-    Ecs::UiEmitter emitter;
+TEST(UiEmitterDeathTest, RaisingWithoutALiveWorldIsABrokenInvariantNamingTheWidget) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Engine::UiEmitter emitter;
     EXPECT_FALSE(emitter.IsAttached());
-    EXPECT_THROW(emitter.Click("PlayButton"), std::logic_error);
+    EXPECT_DEBUG_DEATH(emitter.Click("PlayButton"), "Broken invariant.*\"PlayButton\"");
     {
         auto world = std::make_unique<Ecs::World>();
         Ecs::Systems systems(*world);
-        systems.AttachUiEmitter(emitter);
+        emitter.Attach(systems);
         EXPECT_TRUE(emitter.IsAttached());
         emitter.Click("PlayButton");
-        EXPECT_EQ(world->Count<Ecs::UiClickEvent>(), 1u);
+        EXPECT_EQ(world->Count<Engine::UiClickEvent>(), 1u);
     }
     EXPECT_FALSE(emitter.IsAttached());
-    try {
-        emitter.PointerDown("AimArea");
-        FAIL() << "raising into a destroyed world must throw";
-    } catch (const std::logic_error& error) {
-        EXPECT_NE(std::string(error.what()).find("AimArea"), std::string::npos) << error.what();
-    }
+    EXPECT_DEBUG_DEATH(emitter.PointerDown("AimArea"), "Broken invariant.*\"AimArea\"");
 }
