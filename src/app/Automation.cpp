@@ -7,6 +7,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 
+#include <fmt/format.h>
+
 namespace {
 
 /// Tells the recorder of the focus changes that the platform reports to every behaviour.
@@ -25,6 +27,18 @@ void AutomationOptions::Declare(Engine::CommandLine& cl) {
     cl.Text("--script", script, "FILE", "play this automation script (a JSON list of steps)");
     cl.Text("--record", record, "FILE", "write the player's input as a script that replays the run");
     cl.Text("--snapshot", snapshot, "FILE", "write a JSON snapshot of the screen and the game at exit");
+    cl.Text("--screenshot", screenshot, "FILE", "write a PNG of the frame shown at --screenshot-at");
+    cl.Number("--screenshot-at", screenshotAt, 0.0, 1e7,
+              "engine clock seconds of the screenshot (default 0)");
+}
+
+std::vector<std::pair<const char*, std::string>> AutomationOptions::Outputs() const {
+    std::vector<std::pair<const char*, std::string>> outputs;
+    for (const auto& [option, file] : {std::pair{"--record", record}, std::pair{"--snapshot", snapshot},
+                                       std::pair{"--screenshot", screenshot}})
+        if (!file.empty())
+            outputs.emplace_back(option, file);
+    return outputs;
 }
 
 bool Automation::Start(Engine::Runtime& runtime, Engine::Input& input, const AutomationOptions& options,
@@ -53,20 +67,34 @@ bool Automation::Start(Engine::Runtime& runtime, Engine::Input& input, const Aut
 }
 
 void Automation::SetScreenshot(Engine::ScriptRunner::Screenshot screenshot) {
+    _screenshot = screenshot;
     if (_runner)
         _runner->SetScreenshot(std::move(screenshot));
 }
 
 void Automation::BeforeInput() {
-    if (_recorder)
-        _recorder->BeforeInput();
+    // The script queues its input first, so that the recording holds everything the game received.
     if (_runner)
         _runner->BeforeInput();
+    if (_recorder)
+        _recorder->BeforeInput();
 }
 
 void Automation::AfterRender() {
     if (_runner)
         _runner->AfterRender();
+    if (_options.screenshot.empty() || _screenshotResult || !_screenshot ||
+        _runtime->GetTime().time < _options.screenshotAt)
+        return;
+    std::string error;
+    if (_screenshot(_options.screenshot, error)) {
+        _screenshotResult = "";
+        Engine::Log::Info("Screenshot written to {} at {:.2f} s", _options.screenshot,
+                          _runtime->GetTime().time);
+    } else {
+        _screenshotResult = error;
+        Engine::Log::Error("Screenshot failed: {}", error);
+    }
 }
 
 int Automation::Finish(std::string& error) {
@@ -85,5 +113,12 @@ int Automation::Finish(std::string& error) {
         failed("--record: " + message);
     if (!_options.snapshot.empty() && !Engine::SnapshotWriter::Write(*_runtime, _options.snapshot, message))
         failed("--snapshot: " + message);
+    if (!_options.screenshot.empty() && !_screenshotResult)
+        failed(
+            fmt::format("--screenshot: the run ended at {:.2f} s, before the screenshot's time {:g} s came; "
+                        "nothing was written to {}",
+                        _runtime->GetTime().time, _options.screenshotAt, _options.screenshot));
+    else if (_screenshotResult && !_screenshotResult->empty())
+        failed("--screenshot: " + *_screenshotResult);
     return status;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -14,13 +15,18 @@ class Input;
 class Runtime;
 } // namespace Engine
 
-/// The options that drive and read the game from outside: --script, --record, --snapshot.
+/// The options that drive and read the game from outside: --script, --record, --snapshot and
+/// --screenshot with --screenshot-at.
 struct AutomationOptions {
-    std::string script;   ///< Script to play; empty for none.
-    std::string record;   ///< Where to write the player's input as a script; empty for none.
-    std::string snapshot; ///< Where to write the snapshot at exit; empty for none.
+    std::string script;      ///< Script to play; empty for none.
+    std::string record;      ///< Where to write the input as a script; empty for none.
+    std::string snapshot;    ///< Where to write the snapshot at exit; empty for none.
+    std::string screenshot;  ///< Where to write a PNG of one frame; empty for none.
+    double screenshotAt = 0; ///< Engine clock of that frame, seconds. [Limit: >= 0]
 
     void Declare(Engine::CommandLine& commandLine);
+    /// The files the run is asked to write, with their options, for checks before the run.
+    std::vector<std::pair<const char*, std::string>> Outputs() const;
 };
 
 /// Plays, records and snapshots one run of the game.
@@ -29,14 +35,15 @@ public:
     /// Loads the script; false with a message naming the file when it cannot be played.
     bool Start(Engine::Runtime& runtime, Engine::Input& input, const AutomationOptions& options,
                std::string& error);
-    /// Gives the script the way to write screenshots (a windowed run).
+    /// Gives the script and --screenshot the way to write screenshots (a windowed run).
     void SetScreenshot(Engine::ScriptRunner::Screenshot screenshot);
     /// Step 1 of every frame, after the window queued its events and before they take effect.
     void BeforeInput();
     /// After the frame was drawn, before it is shown.
     void AfterRender();
     /// The run ended: checks the script, writes the recording and the snapshot. Returns the exit
-    /// status: 0, or 3 when the script failed or a file could not be written (the message in `error`).
+    /// status: 0, or 3 when the script failed or a requested file was not written (the message in
+    /// `error`).
     int Finish(std::string& error);
 
 private:
@@ -44,4 +51,6 @@ private:
     AutomationOptions _options;
     std::unique_ptr<Engine::ScriptRunner> _runner;
     std::unique_ptr<Engine::InputRecorder> _recorder;
+    Engine::ScriptRunner::Screenshot _screenshot;
+    std::optional<std::string> _screenshotResult; ///< Empty text: written; else why it was not.
 };

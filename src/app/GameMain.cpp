@@ -1,6 +1,7 @@
 #include "app/GameMain.h"
 
 #include "app/Automation.h"
+#include "app/GameOptions.h"
 #include "app/OutsideServicesSetup.h"
 #include "app/demos/Demos.h"
 #include "engine/Runtime.h"
@@ -24,51 +25,24 @@ namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
 
-struct GameOptions {
-    bool headless = false;
-    float fixedDt = 1.f / 60.f;
-    double maxSeconds = 0;
-    std::uint32_t seed = 1;
-    std::string dataDir;
-    std::string contentDir = SLINGSHOT_DEFAULT_CONTENT_DIR;
-    std::string scene;
-    Engine::DisplayOptions display;
-    std::string screenshot;
-    AutomationOptions automation;
-    std::string adsFile;
-};
-
-Engine::CommandLine DeclareOptions(GameOptions& o) {
-    Engine::CommandLine cl;
-    cl.Flag("--headless", o.headless, "run without a window, as fast as the machine allows");
-    cl.Number("--fixed-dt", o.fixedDt, 0.0005f, 0.5f, "game time per headless frame (default 1/60)");
-    cl.Number("--max-seconds", o.maxSeconds, 0.0, 1e7, "end the run after this much game time");
-    cl.Integer("--seed", o.seed, "seed of the random generator (default 1)");
-    cl.Text("--data-dir", o.dataDir, "DIR", "the persistent data folder");
-    cl.Text("--content-dir", o.contentDir, "DIR", "the content folder");
-    cl.Text("--scene", o.scene, "NAME", "load this scene first (for example RenderDemo)");
-    cl.Size("--size", o.display.window.width, o.display.window.height,
-            "window size in pixels (default 1280x720)");
-    cl.Flag("--fullscreen", o.display.window.fullscreen, "fill the screen");
-    cl.Text("--screenshot", o.screenshot, "FILE", "write a PNG of the frame shown at --screenshot-at");
-    cl.Number("--screenshot-at", o.display.screenshotAt, 0.0, 1e7,
-              "engine clock seconds of the screenshot (default 0)");
-    o.automation.Declare(cl);
-    cl.Text("--ads", o.adsFile, "FILE",
-            "advertising test settings (default: ads.json of the content folder)");
-    return cl;
-}
-
 } // namespace
 
 int RunGame(int argc, char** argv) {
     GameOptions options;
-    Engine::CommandLine commandLine = DeclareOptions(options);
+    Engine::CommandLine commandLine = options.Declare();
     std::vector<std::string_view> args(argv, argv + argc);
     std::string error;
     if (!commandLine.Parse(args, error)) {
-        std::fprintf(stderr, "slingshot: %s\n\nOptions:\n%s", error.c_str(), commandLine.Usage().c_str());
-        return 2;
+        std::fprintf(stderr, "slingshot: %s\n\n%s", error.c_str(), GameUsage(commandLine).c_str());
+        return kExitBadArguments;
+    }
+    if (options.help) {
+        std::printf("%s", GameHelp(commandLine).c_str());
+        return kExitOk;
+    }
+    if (Engine::Status checked = options.Check(); !checked) {
+        std::fprintf(stderr, "slingshot: %s\n", checked.Err().Text().c_str());
+        return kExitBadArguments;
     }
 
     Engine::Runtime::Options runtimeOptions;
@@ -85,12 +59,11 @@ int RunGame(int argc, char** argv) {
     }
 
     options.display.headless = options.headless;
-    options.display.screenshot = options.screenshot;
     Engine::Display display;
     if (!display.Open(runtime, options.display, runtime.GetPaths().ContentDir(), error)) {
         std::fprintf(stderr, "slingshot: %s\n", error.c_str());
         Engine::Log::Error("Cannot start the display: {}", error);
-        return error.find("--screenshot") != std::string::npos ? 2 : 1;
+        return kExitStartFailed;
     }
     // The crowd moves the agents before the animators sample the frame's poses.
     Engine::NavMesh::Install(runtime);

@@ -30,23 +30,30 @@ void CommandLine::Flag(std::string name, bool& target, std::string help) {
 }
 
 void CommandLine::Number(std::string name, double& target, double min, double max, std::string help) {
-    AddNumber(std::move(name), min, max, std::move(help), [&target](double v) { target = v; });
+    AddNumber(
+        std::move(name), min, max, std::move(help), [](double v) { return v; },
+        [&target](double v) { target = v; });
 }
 
 void CommandLine::Number(std::string name, float& target, float min, float max, std::string help) {
-    AddNumber(std::move(name), min, max, std::move(help), [&target](double v) { target = float(v); });
+    // The limits are floats: the value is compared as the float it becomes, so that "0.0005" meets a
+    // minimum of 0.0005f although the float lies a little above the decimal.
+    AddNumber(
+        std::move(name), min, max, std::move(help), [](double v) { return double(float(v)); },
+        [&target](double v) { target = float(v); });
 }
 
 void CommandLine::AddNumber(std::string name, double min, double max, std::string help,
-                            std::function<void(double)> set) {
+                            std::function<double(double)> stored, std::function<void(double)> set) {
     _options.push_back({std::move(name), "SECONDS", std::move(help),
-                        [set = std::move(set), min, max](std::string_view value, std::string& expected) {
+                        [stored = std::move(stored), set = std::move(set), min, max](std::string_view value,
+                                                                                     std::string& expected) {
                             double v;
-                            if (!ParseDouble(value, v) || v < min || v > max) {
+                            if (!ParseDouble(value, v) || stored(v) < min || stored(v) > max) {
                                 expected = fmt::format("a number from {:g} to {:g}", min, max);
                                 return false;
                             }
-                            set(v);
+                            set(stored(v));
                             return true;
                         }});
 }
@@ -94,17 +101,15 @@ void CommandLine::Size(std::string name, int& width, int& height, std::string he
 bool CommandLine::Parse(const std::vector<std::string_view>& args, std::string& error) const {
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
-        const Option* option = nullptr;
-        for (const Option& o : _options)
-            if (arg == o.name)
-                option = &o;
+        const Option* option = Find(arg);
         if (!option) {
             error = fmt::format("unknown option '{}'", arg);
             return false;
         }
         std::string_view value;
         if (!option->valueName.empty()) {
-            if (i + 1 >= args.size()) {
+            // "--scene --max-seconds 1" lacks the scene's name; it does not name a scene "--max-seconds".
+            if (i + 1 >= args.size() || Find(args[i + 1])) {
                 error = fmt::format("option {} needs a value ({})", option->name, option->valueName);
                 return false;
             }
@@ -117,6 +122,13 @@ bool CommandLine::Parse(const std::vector<std::string_view>& args, std::string& 
         }
     }
     return true;
+}
+
+const CommandLine::Option* CommandLine::Find(std::string_view name) const {
+    for (const Option& o : _options)
+        if (name == o.name)
+            return &o;
+    return nullptr;
 }
 
 std::string CommandLine::Usage() const {

@@ -31,8 +31,10 @@ private:
         std::string help;
         std::function<bool(std::string_view value, std::string& expected)> apply;
     };
+    /// `stored` turns a parsed value into the value the target keeps, which the limits apply to.
     void AddNumber(std::string name, double min, double max, std::string help,
-                   std::function<void(double)> set);
+                   std::function<double(double)> stored, std::function<void(double)> set);
+    const Option* Find(std::string_view name) const;
 
     std::vector<Option> _options;
 };

@@ -1,7 +1,6 @@
 #include "engine/platform/Display.h"
 
 #include "engine/Runtime.h"
-#include "engine/core/Log.h"
 #include "engine/render/RenderWorld.h"
 
 namespace Engine {
@@ -14,10 +13,6 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options, const std::f
                    std::string& error) {
     _runtime = &runtime;
     _options = options;
-    if (options.headless && !options.screenshot.empty()) {
-        error = "--screenshot needs a window: it cannot be used with --headless";
-        return false;
-    }
     if (!options.headless) {
         _window = Window::Open(options.window, error);
         if (!_window) {
@@ -59,17 +54,6 @@ void Display::RenderStage() {
     _world->Render(_runtime->GetTime().time);
     for (const auto& overlay : _overlays) {
         overlay();
-    }
-    if (!_options.screenshot.empty() && !_screenshotTaken &&
-        _runtime->GetTime().time >= _options.screenshotAt) {
-        _screenshotTaken = true;
-        std::string error;
-        if (_world->GetRenderer()->Screenshot(_options.screenshot, error)) {
-            Log::Info("Screenshot written to {} at {:.2f} s", _options.screenshot.string(),
-                      _runtime->GetTime().time);
-        } else {
-            Log::Error("Screenshot failed: {}", error);
-        }
     }
     _window->Present();
 }

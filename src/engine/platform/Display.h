@@ -18,13 +18,11 @@ class Runtime;
 struct DisplayOptions {
     bool headless = false; ///< No window, no GL: the null renderer, frames as fast as possible.
     WindowOptions window;
-    std::filesystem::path screenshot; ///< Where to write one PNG of the frame; empty for none.
-    double screenshotAt = 0; ///< Engine clock in seconds at which the screenshot is taken. [Limit: >= 0]
 };
 
 /// Ties the window, the renderer and the render world to a runtime: polls the window into the
-/// runtime's input at the Input stage, renders and presents at the Render stage, takes the
-/// screenshot, and sends focus changes and quit requests to the runtime.
+/// runtime's input at the Input stage, renders and presents at the Render stage, and sends focus
+/// changes and quit requests to the runtime.
 class Display {
 public:
     Display() = default;
@@ -43,7 +41,8 @@ public:
     void Close();
 
     /// Adds a drawing over every frame shown (the interface), after the render world's frame and
-    /// before the screenshot and the present; overlays draw in the order they were added.
+    /// before the present; overlays draw in the order they were added (a screenshot taken by the last
+    /// one shows the whole frame).
     void AddOverlay(std::function<void()> draw) { _overlays.push_back(std::move(draw)); }
 
     Window* GetWindow() const { return _window.get(); }
@@ -56,7 +55,6 @@ private:
     RenderWorld* _world = nullptr;
     std::unique_ptr<Window> _window;
     DisplayOptions _options;
-    bool _screenshotTaken = false;
     std::vector<std::function<void()>> _overlays;
 };
 

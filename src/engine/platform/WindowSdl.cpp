@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 #include <glm/common.hpp>
+#include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -55,6 +57,15 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to drivers that draw nowhere: a player would get a game that
+    // runs unseen. Only hidden windows (benchmarks, tests) may render offscreen.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.hidden && (driver == "offscreen" || driver == "dummy")) {
+        error = "no window could be opened: there is no display (DISPLAY and WAYLAND_DISPLAY are not "
+                "set, the video driver is \"" +
+                std::string(driver) + "\"); run with --headless, or under xvfb-run";
         return false;
     }
     if (GlDialect::kEs) {

@@ -130,10 +130,10 @@ struct GameFixture {
             if (it != windowEvents.end())
                 for (const InputEvent& e : it->second)
                     input.Push(e);
-            if (recorder)
-                recorder->BeforeInput();
             if (runner)
                 runner->BeforeInput();
+            if (recorder)
+                recorder->BeforeInput();
         });
         runtime.AddStage(FrameStage::InputApplied, [this](float) { ui.ProcessInput(input); });
     }

@@ -33,18 +33,6 @@ TEST(DisplayTest, HeadlessRunsTheSameFrameWithTheNullRenderer) {
     display.Close();
 }
 
-TEST(DisplayTest, AScreenshotNeedsAWindow) {
-    Runtime runtime;
-    Display display;
-    DisplayOptions options;
-    options.headless = true;
-    options.screenshot = "shot.png";
-    std::string error;
-    EXPECT_FALSE(display.Open(runtime, options, SLINGSHOT_CONTENT_DIR, error));
-    EXPECT_NE(error.find("--screenshot"), std::string::npos) << error;
-    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
-}
-
 TEST(DisplayTest, BrokenRenderContentIsReportedWithItsFile) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "slingshot_display_test";
     std::filesystem::create_directories(folder / "render");
