@@ -1,6 +1,7 @@
 #include "app/ContentTool.h"
 #include "app/GameMain.h"
 #include "app/SaveTool.h"
+#include "app/SoundTool.h"
 
 #include <string_view>
 
@@ -9,5 +10,7 @@ int main(int argc, char** argv) {
         return RunSaveTool(argc - 1, argv + 1);
     if (argc > 1 && std::string_view(argv[1]) == "content")
         return RunContentTool(argc - 1, argv + 1);
+    if (argc > 1 && std::string_view(argv[1]) == "sounds")
+        return RunSoundTool(argc - 1, argv + 1);
     return RunGame(argc - 1, argv + 1);
 }
