@@ -2,6 +2,7 @@
 
 #include "engine/ads/AdsSettings.h"
 #include "engine/anim/AnimationLibrary.h"
+#include "engine/audio/Audio.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/CommandLine.h"
 #include "game/core/GameBoot.h"
@@ -43,6 +44,12 @@ int RunContentTool(int argc, char** argv) {
     auto ads = Engine::AdsSettings::Load(std::filesystem::path(contentDir) / "ads.json", "ads.json");
     if (!ads) {
         std::fprintf(stderr, "slingshot content: %s\n", ads.Err().Text().c_str());
+        return 1;
+    }
+    // The sounds with their rendered files, loaded as the game loads them (on a silent device).
+    Engine::Audio audio(std::make_unique<Engine::SilentAudioDevice>());
+    if (const Engine::Status sounds = audio.LoadContent(contentDir); !sounds) {
+        std::fprintf(stderr, "slingshot content: %s\n", sounds.Err().Text().c_str());
         return 1;
     }
     const Client::Config& config = assets.config;

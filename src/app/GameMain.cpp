@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/ads/AdsOverlay.h"
 #include "engine/anim/AnimationWorld.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
@@ -70,6 +71,13 @@ int RunGame(int argc, char** argv) {
     if (!Engine::AnimationWorld::Install(runtime).LoadContent(runtime.GetPaths().ContentDir(), error)) {
         std::fprintf(stderr, "slingshot: %s\n", error.c_str());
         Engine::Log::Error("Cannot load the animations: {}", error);
+        return 1;
+    }
+    if (const Engine::Status sounds =
+            Engine::Audio::Install(runtime, options.headless).LoadContent(runtime.GetPaths().ContentDir());
+        !sounds) {
+        std::fprintf(stderr, "slingshot: %s\n", sounds.Err().Text().c_str());
+        Engine::Log::Error("Cannot load the sounds: {}", sounds.Err().Text());
         return 1;
     }
     Demos::RegisterDemos(runtime.Scenes());

@@ -1,6 +1,6 @@
 #include "engine/audio/SoundDefinitions.h"
 
-#include "engine/content/JsonReader.h"
+#include "engine/json/JsonReader.h"
 
 #include <cctype>
 #include <cmath>
@@ -141,8 +141,8 @@ std::vector<MusicNote> ReadNotes(const JsonNode& node, float instrumentFrequency
         const float frequency = token == "x" ? instrumentFrequency : NoteFrequency(token);
         if (frequency <= 0)
             node.Fail("notes such as \"C4\", \"F#3\" or \"Bb2\", \"x\" (the instrument's own pitch), \"-\" "
-                      "(hold) or \".\" (rest); found \"" +
-                      token + "\"");
+                      "(hold) or \".\" (rest)",
+                      "\"" + token + "\"");
         notes.push_back({step, 1, frequency / instrumentFrequency});
     }
     return notes;
@@ -181,7 +181,7 @@ MusicTrackDefinition ReadTrack(const std::string& name, const JsonNode& node) {
 } // namespace
 
 Result<SoundDefinitions> SoundDefinitions::Load(const std::filesystem::path& contentDir) {
-    try {
+    return ReadJson([&] {
         SoundDefinitions definitions;
         const auto effects = JsonDocument::Load(contentDir / effectsFile, effectsFile);
         const JsonNode effectsRoot(*effects);
@@ -196,14 +196,11 @@ Result<SoundDefinitions> SoundDefinitions::Load(const std::filesystem::path& con
         musicRoot["tracks"].ForEachMember([&](const std::string& name, const JsonNode& value) {
             for (const auto& effect : definitions.effects)
                 if (effect.name == name)
-                    value.Fail("a name that no sound effect has");
+                    value.Fail("a name that no sound effect has", "\"" + name + "\"");
             definitions.tracks.push_back(ReadTrack(name, value));
         });
         return definitions;
-    } catch (const ContentException& e) {
-        const ContentError& c = e.Error();
-        return Error{c.file, c.path, c.expected, ""};
-    }
+    });
 }
 
 std::filesystem::path SoundDefinitions::RenderedFile(const std::filesystem::path& contentDir,

@@ -1,6 +1,7 @@
 #include "engine/automation/Snapshot.h"
 
 #include "engine/Runtime.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/TextFile.h"
 #include "engine/render/WorldBar.h"
 #include "engine/scene/SceneObject.h"
@@ -92,6 +93,20 @@ json EntityCounts(Runtime& runtime) {
     return entities;
 }
 
+/// The sounds started so far by name and count, the music playing and the two switches.
+json AudioState(Runtime& runtime) {
+    const Audio* audio = Audio::Of(runtime);
+    if (!audio)
+        return nullptr;
+    json sounds = json::object();
+    for (const auto& [name, count] : audio->PlayedCounts())
+        sounds[name] = count;
+    return {{"sounds", std::move(sounds)},
+            {"music", audio->MusicPlaying()},
+            {"effectsOn", audio->EffectsEnabled()},
+            {"musicOn", audio->MusicEnabled()}};
+}
+
 } // namespace
 
 SnapshotSources& SnapshotSources::Of(Runtime& runtime) {
@@ -124,6 +139,7 @@ std::string SnapshotWriter::Build(Runtime& runtime) {
     root["widgets"] = Widgets(runtime);
     root["worldBars"] = WorldBars(runtime);
     root["entities"] = EntityCounts(runtime);
+    root["audio"] = AudioState(runtime);
     if (SnapshotGameProvider* provider = SnapshotSources::Of(runtime).Game()) {
         json game = json::object();
         provider->FillGame(game);

@@ -52,7 +52,8 @@ private:
 /// name, every visible widget in drawing order (name, path from its canvas, whether it takes presses,
 /// colour and material of its graphic, sprite of an image, text of a label, fill of a filled image),
 /// every visible world bar (the object it belongs to and its fill), the number of entities per
-/// component type over the registered worlds, and the game's own `game` member when a provider is
+/// component type over the registered worlds, the sounds played so far by name and count with the
+/// music playing (null without audio), and the game's own `game` member when a provider is
 /// registered. The same run gives the same file byte for byte.
 class SnapshotWriter {
 public:
