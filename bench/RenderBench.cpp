@@ -7,7 +7,7 @@
 #include "Figures.h"
 #include "app/demos/RenderDemo.h"
 #include "engine/Runtime.h"
-#include "engine/platform/Display.h"
+#include "engine/display/Display.h"
 #include "engine/render/RenderWorld.h"
 
 #include <chrono>

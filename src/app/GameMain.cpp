@@ -10,11 +10,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/display/Display.h"
+#include "engine/display/UiDisplay.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/platform/Display.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/UiDisplay.h"
 #include "game/core/GameBoot.h"
 
 #include <csignal>
@@ -96,12 +96,12 @@ int RunGame(int argc, char** argv) {
         std::fprintf(stderr, "slingshot: %s\n", error.c_str());
         return 2;
     }
-    runtime.AddStage(Engine::FrameStage::Input, [&automation](float) { automation.BeforeInput(); });
+    runtime.AddStage(Engine::FrameStage::ScriptedInput, [&automation](float) { automation.BeforeInput(); });
     if (display.GetWindow()) {
         automation.SetScreenshot([&display](const std::filesystem::path& file, std::string& message) {
             return display.World()->GetRenderer()->Screenshot(file, message);
         });
-        display.AddOverlay([&automation] { automation.AfterRender(); });
+        runtime.AddStage(Engine::FrameStage::Capture, [&automation](float) { automation.AfterRender(); });
     }
     Client::GameBoot game;
     if (!game.Load(runtime, error)) {

@@ -3,7 +3,7 @@
 #include "app/Automation.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Result.h"
-#include "engine/platform/Display.h"
+#include "engine/display/Display.h"
 
 #include <cstdint>
 #include <string>

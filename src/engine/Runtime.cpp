@@ -11,14 +11,26 @@ std::string_view StageName(FrameStage stage) {
     switch (stage) {
     case FrameStage::Input:
         return "Input";
+    case FrameStage::ScriptedInput:
+        return "ScriptedInput";
+    case FrameStage::Services:
+        return "Services";
     case FrameStage::InputApplied:
         return "InputApplied";
     case FrameStage::FixedStep:
         return "FixedStep";
+    case FrameStage::Crowd:
+        return "Crowd";
     case FrameStage::Animation:
         return "Animation";
     case FrameStage::Render:
         return "Render";
+    case FrameStage::Interface:
+        return "Interface";
+    case FrameStage::Capture:
+        return "Capture";
+    case FrameStage::Present:
+        return "Present";
     }
     return "Stage";
 }
@@ -32,18 +44,18 @@ Runtime::~Runtime() {
 }
 
 void Runtime::AddStage(FrameStage stage, StageHandler handler) {
-    _stages.emplace_back(stage, std::move(handler));
+    _stages[static_cast<std::size_t>(stage)].push_back(std::move(handler));
 }
 
 void Runtime::RunStage(FrameStage stage, float deltaTime) {
-    for (auto& entry : _stages)
-        if (entry.first == stage)
-            Guarded("Runtime", StageName(stage), [&] { entry.second(deltaTime); });
+    for (StageHandler& handler : _stages[static_cast<std::size_t>(stage)])
+        Guarded("Runtime", StageName(stage), [&] { handler(deltaTime); });
 }
 
 void Runtime::Frame(float gameDelta, float realDelta, bool render) {
     _time.Advance(gameDelta, realDelta);
-    RunStage(FrameStage::Input, gameDelta);
+    for (FrameStage stage : {FrameStage::Input, FrameStage::ScriptedInput, FrameStage::Services})
+        RunStage(stage, gameDelta);
     _input.BeginFrame();
     RunStage(FrameStage::InputApplied, gameDelta);
 
@@ -57,11 +69,14 @@ void Runtime::Frame(float gameDelta, float realDelta, bool render) {
     _fixedAccumulator = std::min<double>(_fixedAccumulator, _options.fixedStep);
 
     _scenes.Update();
+    RunStage(FrameStage::Crowd, gameDelta);
     RunStage(FrameStage::Animation, gameDelta);
     _scenes.LateUpdate();
     _scenes.GetTweens().Update(gameDelta);
     if (render)
-        RunStage(FrameStage::Render, realDelta);
+        for (FrameStage stage :
+             {FrameStage::Render, FrameStage::Interface, FrameStage::Capture, FrameStage::Present})
+            RunStage(stage, realDelta);
     _scenes.EndOfFrame();
     ++_time.frameCount;
 }

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,13 +15,21 @@
 
 namespace Engine {
 
-/// Where a platform module plugs into the frame (see the frame order in Runtime::Frame).
+/// Where a module plugs into the frame, in frame order (see Runtime::Frame). Handlers run by stage and,
+/// within a stage, in the order they were added: the frame's order never depends on the order in which
+/// modules were installed.
 enum class FrameStage {
-    Input,        ///< poll input, or apply the scripted input of this frame
-    InputApplied, ///< the frame's input has taken effect: the interface hands presses to its widgets
-    FixedStep,    ///< one fixed step (physics); called as many times as the elapsed game time needs
-    Animation,    ///< sample animators, fire their events
-    Render,       ///< draw the frame (not called headless)
+    Input,         ///< the window's events are queued into the input
+    ScriptedInput, ///< the scripted input of this frame and the recorder; after the window's events
+    Services,      ///< the advertising SDK and the outside services catch up with real time
+    InputApplied,  ///< the frame's input has taken effect: the interface hands presses to its widgets
+    FixedStep,     ///< one fixed step (physics); called as many times as the elapsed game time needs
+    Crowd,         ///< after the behaviours' update: the navigation crowd moves its agents
+    Animation,     ///< sample animators at the agents' new places, fire their events
+    Render,        ///< draw the world (this stage and the next three are not called headless)
+    Interface,     ///< draw the interface over the world
+    Capture,       ///< read the frame drawn (screenshots) before it is shown
+    Present,       ///< show the frame
 };
 
 /// The engine: time, randomness, paths, scenes, and the frame that ties them together.
@@ -50,7 +59,8 @@ public:
     /// Adds a handler to a stage; handlers of a stage run in the order they were added.
     void AddStage(FrameStage stage, StageHandler handler);
 
-    /// One frame: input, fixed steps, update, animation, late update and tweens, render, end of frame.
+    /// One frame: input, fixed steps, update, crowd and animation, late update and tweens, render, end
+    /// of frame.
     void Frame(float gameDelta, float realDelta, bool render);
     /// Runs frames of `fixedDelta` (game and real time alike) until quit or `maxSeconds` of game
     /// time (0: no limit); returns the number of frames run.
@@ -81,7 +91,7 @@ private:
     Random _random;
     Paths _paths;
     Input _input;
-    std::vector<std::pair<FrameStage, StageHandler>> _stages;
+    std::array<std::vector<StageHandler>, static_cast<std::size_t>(FrameStage::Present) + 1> _stages;
     SceneManager _scenes; ///< Declared last: scenes may reach the rest while they unload.
     double _fixedAccumulator = 0;
     std::optional<Error> _failure;

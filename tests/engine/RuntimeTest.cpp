@@ -19,15 +19,32 @@ TEST(RuntimeTest, FixedStepsFollowElapsedGameTimeAndKeepTheRemainder) {
     EXPECT_EQ(steps, 50 + runtime.GetOptions().maxFixedSteps);
 }
 
-TEST(RuntimeTest, StagesRunInFrameOrderAndRenderOnlyWhenAsked) {
+TEST(RuntimeTest, StagesRunInFrameOrderWhateverTheOrderOfInstallingAndRenderOnlyWhenAsked) {
     Runtime runtime;
     std::vector<std::string> order;
-    runtime.AddStage(FrameStage::Render, [&](float) { order.push_back("render"); });
-    runtime.AddStage(FrameStage::Animation, [&](float) { order.push_back("animation"); });
-    runtime.AddStage(FrameStage::Input, [&](float) { order.push_back("input"); });
+    const std::pair<FrameStage, const char*> stages[] = {
+        {FrameStage::Present, "present"},
+        {FrameStage::Capture, "capture"},
+        {FrameStage::Interface, "interface"},
+        {FrameStage::Render, "render"},
+        {FrameStage::Animation, "animation"},
+        {FrameStage::Crowd, "crowd"},
+        {FrameStage::InputApplied, "input applied"},
+        {FrameStage::Services, "services"},
+        {FrameStage::ScriptedInput, "scripted input"},
+        {FrameStage::Input, "input"},
+    };
+    for (const auto& [stage, name] : stages)
+        runtime.AddStage(stage, [&order, name = name](float) { order.push_back(name); });
+    runtime.AddStage(FrameStage::Input, [&](float) { order.push_back("input, added later"); });
     runtime.Frame(0.01f, 0.01f, true);
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "input, added later", "scripted input", "services",
+                                               "input applied", "crowd", "animation", "render", "interface",
+                                               "capture", "present"}));
+    order.clear();
     runtime.Frame(0.01f, 0.01f, false);
-    EXPECT_EQ(order, (std::vector<std::string>{"input", "animation", "render", "input", "animation"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "input, added later", "scripted input", "services",
+                                               "input applied", "crowd", "animation"}));
 }
 
 TEST(RuntimeTest, HeadlessRunStopsAtMaxSecondsOfGameTimeAndRealTimeFollows) {

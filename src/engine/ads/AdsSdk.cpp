@@ -60,7 +60,7 @@ AdsSdk& AdsSdk::Install(Runtime& runtime, const AdsSettings& settings, bool auto
     installed.sdk = std::make_unique<AdsSdk>(settings, runtime.GetOptions().seed);
     installed.sdk->SetAutoClose(autoClose);
     if (first)
-        runtime.AddStage(FrameStage::Input, [&runtime](float) {
+        runtime.AddStage(FrameStage::Services, [&runtime](float) {
             if (AdsSdk* sdk = Find(runtime))
                 sdk->Update(runtime.GetTime().realtimeSinceStartup);
         });

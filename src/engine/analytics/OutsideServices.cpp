@@ -43,7 +43,7 @@ OutsideServices& OutsideServices::Install(Runtime& runtime, const OutsideService
     installed.services = std::make_unique<OutsideServices>(
         EventsFile(runtime.GetPaths().PersistentDataPath()), std::move(runId), &runtime.GetTime(), settings);
     if (first)
-        runtime.AddStage(FrameStage::Input, [&runtime](float) {
+        runtime.AddStage(FrameStage::Services, [&runtime](float) {
             if (OutsideServices* services = Find(runtime))
                 services->Update(runtime.GetTime().realtimeSinceStartup);
         });

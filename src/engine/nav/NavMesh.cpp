@@ -91,7 +91,7 @@ NavMesh& NavMesh::Of(Scene& scene) {
 }
 
 void NavMesh::Install(Runtime& runtime) {
-    runtime.AddStage(FrameStage::Animation, [&runtime](float deltaTime) {
+    runtime.AddStage(FrameStage::Crowd, [&runtime](float deltaTime) {
         SceneManager& scenes = runtime.Scenes();
         if (auto* mesh = scenes.Persistent().Feature<NavMesh>())
             mesh->Update(deltaTime);

@@ -4,10 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace Engine {
 
@@ -21,8 +19,9 @@ struct DisplayOptions {
 };
 
 /// Ties the window, the renderer and the render world to a runtime: polls the window into the
-/// runtime's input at the Input stage, renders and presents at the Render stage, and sends focus
-/// changes and quit requests to the runtime.
+/// runtime's input at the Input stage, renders the world at the Render stage and shows the frame at
+/// the Present stage, and sends focus changes and quit requests to the runtime. What draws over the
+/// world or reads the frame plugs into the stages between.
 class Display {
 public:
     Display() = default;
@@ -40,22 +39,17 @@ public:
     /// runtime shuts down: the render world goes with the runtime's scenes.
     void Close();
 
-    /// Adds a drawing over every frame shown (the interface), after the render world's frame and
-    /// before the present; overlays draw in the order they were added (a screenshot taken by the last
-    /// one shows the whole frame).
-    void AddOverlay(std::function<void()> draw) { _overlays.push_back(std::move(draw)); }
-
     Window* GetWindow() const { return _window.get(); }
     RenderWorld* World() const { return _world; }
 
 private:
-    void RenderStage();
+    /// Whether this frame is drawn: a window and a renderer.
+    bool Draws() const;
 
     Runtime* _runtime = nullptr;
     RenderWorld* _world = nullptr;
     std::unique_ptr<Window> _window;
     DisplayOptions _options;
-    std::vector<std::function<void()>> _overlays;
 };
 
 } // namespace Engine

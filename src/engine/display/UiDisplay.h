@@ -12,7 +12,8 @@ class UiRenderer;
 
 /// Plugs the interface into a runtime and its display: installs the interface world with the
 /// sprites of content/ui/sprites.json and the render world's font, hands each frame's input to
-/// the widgets right after it takes effect, and draws the canvases over every frame shown.
+/// the widgets right after it takes effect, and draws the canvases over every frame shown (the
+/// Interface stage).
 class UiDisplay {
 public:
     UiDisplay();

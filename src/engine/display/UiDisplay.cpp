@@ -1,7 +1,7 @@
-#include "engine/ui/UiDisplay.h"
+#include "engine/display/UiDisplay.h"
 
 #include "engine/Runtime.h"
-#include "engine/platform/Display.h"
+#include "engine/display/Display.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiRenderFont.h"
 #include "engine/ui/UiRenderer.h"
@@ -30,7 +30,7 @@ bool UiDisplay::Open(Runtime& runtime, Display& display, std::string& error) {
         if (!_renderer)
             return false;
         ui.SetViewport(glm::vec2(display.GetWindow()->DrawableSize()));
-        display.AddOverlay([this] { Draw(); });
+        runtime.AddStage(FrameStage::Interface, [this](float) { Draw(); });
     }
     runtime.AddStage(FrameStage::InputApplied, [this](float) {
         if (UiWorld* world = UiWorld::Of(*_runtime)) {

@@ -1,4 +1,4 @@
-#include "engine/platform/Display.h"
+#include "engine/display/Display.h"
 
 #include "engine/Runtime.h"
 #include "engine/render/RenderWorld.h"
@@ -42,20 +42,21 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options, const std::f
             _window->PollEvents(_runtime->GetInput(), callbacks);
         }
     });
-    runtime.AddStage(FrameStage::Render, [this](float) { RenderStage(); });
+    runtime.AddStage(FrameStage::Render, [this](float) {
+        if (!Draws())
+            return;
+        _world->SetViewport(_window->DrawableSize());
+        _world->Render(_runtime->GetTime().time);
+    });
+    runtime.AddStage(FrameStage::Present, [this](float) {
+        if (Draws())
+            _window->Present();
+    });
     return true;
 }
 
-void Display::RenderStage() {
-    if (!_window || _world == nullptr || !_world->GetRenderer()) {
-        return;
-    }
-    _world->SetViewport(_window->DrawableSize());
-    _world->Render(_runtime->GetTime().time);
-    for (const auto& overlay : _overlays) {
-        overlay();
-    }
-    _window->Present();
+bool Display::Draws() const {
+    return _window && _world != nullptr && _world->GetRenderer();
 }
 
 std::uint64_t Display::Run(double maxSeconds, float fixedDelta) {

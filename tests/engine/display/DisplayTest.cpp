@@ -1,4 +1,4 @@
-#include "engine/platform/Display.h"
+#include "engine/display/Display.h"
 
 #include "engine/Runtime.h"
 #include "engine/render/RenderWorld.h"
