@@ -4,6 +4,7 @@
 #include "engine/automation/Snapshot.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Window.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 
@@ -46,12 +47,13 @@ bool Automation::Start(Engine::Runtime& runtime, Engine::Input& input, const Aut
     _runtime = &runtime;
     _options = options;
     if (!options.script.empty()) {
-        Engine::Script script;
-        if (!Engine::Script::Load(options.script, script, error)) {
-            error = "--script: " + error;
+        Engine::Result<Engine::Script> script =
+            Engine::Script::Load(options.script, Engine::Window::IsKeyName);
+        if (!script) {
+            error = "--script: " + script.Err().Text();
             return false;
         }
-        _runner = std::make_unique<Engine::ScriptRunner>(std::move(script), runtime, input);
+        _runner = std::make_unique<Engine::ScriptRunner>(std::move(*script), runtime, input);
         _runner->SetSnapshot([&runtime](const std::filesystem::path& file, std::string& message) {
             return Engine::SnapshotWriter::Write(runtime, file, message);
         });

@@ -1,103 +1,95 @@
 #include "engine/automation/Script.h"
 
-#include "engine/core/TextFile.h"
+#include "engine/json/JsonReader.h"
 
-#include <fstream>
+#include <array>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <stdexcept>
 
 namespace Engine {
 namespace {
 
 using nlohmann::json;
 
-struct StepError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+constexpr std::array<const char*, 9> kActions = {"pointerDown", "click",      "key",      "pointer", "move",
+                                                 "focus",       "screenshot", "snapshot", "quit"};
 
-constexpr const char* kActions[] = {"pointerDown", "click",      "key",      "pointer", "move",
-                                    "focus",       "screenshot", "snapshot", "quit"};
-
-std::string Text(const json& j, const std::string& key) {
-    if (!j.is_string() || j.get<std::string>().empty())
-        throw StepError("\"" + key + "\" must be a non-empty string");
-    return j.get<std::string>();
+double Seconds(const JsonNode& node) {
+    if (!node.IsNumber() || node.Raw().get<double>() < 0)
+        node.Fail("a number of seconds, 0 or more");
+    return node.Raw().get<double>();
 }
 
-glm::vec2 Pair(const json& j, const std::string& key) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-        throw StepError("\"" + key + "\" must be [x, y] in pixels");
-    return {j[0].get<float>(), j[1].get<float>()};
+glm::vec2 Pixels(const JsonNode& node) {
+    if (!node.IsArray() || node.Size() != 2)
+        node.Fail("[x, y] in pixels");
+    return {node.At(0).Float(), node.At(1).Float()};
 }
 
-ScriptStep ReadStep(const json& j, int index) {
-    if (!j.is_object())
-        throw StepError("a step must be an object");
+void ReadWhen(const JsonNode& node, ScriptStep& step) {
+    if (!node.IsObject() || node.Raw().size() != 1 || !(node.Has("visible") || node.Has("pressable")))
+        node.Fail("{\"visible\": NAME} or {\"pressable\": NAME}");
+    const bool visible = node.Has("visible");
+    step.when = visible ? ScriptStep::When::Visible : ScriptStep::When::Pressable;
+    step.whenWidget = node[visible ? "visible" : "pressable"].Name();
+}
+
+ScriptStep ReadStep(const JsonNode& node, int index, const Script::KeyNameCheck& isKeyName) {
+    if (!node.IsObject())
+        node.Fail("a step: an object such as {\"click\": NAME}");
+    node.ExpectOnly({"at", "after", "when", "pos", "pointerDown", "click", "key", "pointer", "move", "focus",
+                     "screenshot", "snapshot", "quit"});
+    std::string action;
+    for (const char* name : kActions)
+        if (node.Has(name)) {
+            if (!action.empty())
+                node[name].Fail(fmt::format("one action per step, and the step already has \"{}\"", action));
+            action = name;
+        }
+    if (action.empty())
+        node.Fail("a step with one action (pointerDown, click, key, pointer, move, focus, screenshot, "
+                  "snapshot or quit)");
     ScriptStep step;
     step.index = index;
-    const char* action = nullptr;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        bool known = key == "at" || key == "when" || key == "pos";
-        for (const char* name : kActions) {
-            if (key == name) {
-                if (action)
-                    throw StepError(std::string("has two actions, \"") + action + "\" and \"" + name + "\"");
-                action = name;
-                known = true;
-            }
-        }
-        if (!known)
-            throw StepError("unknown member \"" + key + "\"");
-    }
-    if (!action)
-        throw StepError("has no action (one of pointerDown, click, key, pointer, move, focus, screenshot, "
-                        "snapshot, quit)");
-    if (const auto at = j.find("at"); at != j.end()) {
-        if (!at->is_number() || at->get<double>() < 0)
-            throw StepError("\"at\" must be a number of seconds, 0 or more");
-        step.at = at->get<double>();
-    }
-    if (const auto when = j.find("when"); when != j.end()) {
-        if (!when->is_object() || when->size() != 1 || !when->contains("visible"))
-            throw StepError("\"when\" must be {\"visible\": NAME}");
-        step.whenVisible = Text((*when)["visible"], "visible");
-    }
-    if (const auto pos = j.find("pos"); pos != j.end())
-        step.position = Pair(*pos, "pos");
-    const json& value = j[action];
-    const std::string name = action;
-    if (name == "pointerDown" || name == "click") {
-        step.action = name == "click" ? ScriptStep::Action::Click : ScriptStep::Action::PointerDown;
-        step.text = Text(value, name);
-    } else if (name == "key") {
-        step.action = ScriptStep::Action::Key;
-        step.text = Text(value, name);
-    } else if (name == "pointer") {
-        step.action = ScriptStep::Action::Pointer;
-        if (value != "down" && value != "up")
-            throw StepError("\"pointer\" must be \"down\" or \"up\"");
-        step.down = value == "down";
-    } else if (name == "move") {
-        step.action = ScriptStep::Action::Move;
-        step.delta = Pair(value, name);
-    } else if (name == "focus") {
-        step.action = ScriptStep::Action::Focus;
-        if (!value.is_boolean())
-            throw StepError("\"focus\" must be true or false");
-        step.down = value.get<bool>();
-    } else if (name == "screenshot" || name == "snapshot") {
-        step.action = name == "screenshot" ? ScriptStep::Action::Screenshot : ScriptStep::Action::Snapshot;
-        step.text = Text(value, name);
+    if (auto at = node.Find("at"))
+        step.at = Seconds(*at);
+    if (auto after = node.Find("after"))
+        step.after = Seconds(*after);
+    if (auto when = node.Find("when"))
+        ReadWhen(*when, step);
+    if (auto pos = node.Find("pos"))
+        step.position = Pixels(*pos);
+    const JsonNode value = node[action];
+    using A = ScriptStep::Action;
+    if (action == "pointerDown" || action == "click") {
+        step.action = action == "click" ? A::Click : A::PointerDown;
+        step.text = value.Name();
+    } else if (action == "key") {
+        step.action = A::Key;
+        step.text = value.Name();
+        if (isKeyName && !isKeyName(step.text))
+            value.Fail("a key name as the window names keys (\"F3\", \"9\", \"Keypad 9\", \"Space\")");
+    } else if (action == "pointer") {
+        step.action = A::Pointer;
+        if (value.Raw() != "down" && value.Raw() != "up")
+            value.Fail("\"down\" or \"up\"");
+        step.down = value.Raw() == "down";
+    } else if (action == "move") {
+        step.action = A::Move;
+        step.delta = Pixels(value);
+    } else if (action == "focus") {
+        step.action = A::Focus;
+        step.down = value.Bool();
+    } else if (action == "screenshot" || action == "snapshot") {
+        step.action = action == "screenshot" ? A::Screenshot : A::Snapshot;
+        step.text = value.Name();
     } else {
-        step.action = ScriptStep::Action::Quit;
-        if (value != true)
-            throw StepError("\"quit\" must be true");
+        step.action = A::Quit;
+        if (value.Raw() != true)
+            value.Fail("true");
     }
-    if (step.position && step.action != ScriptStep::Action::Pointer &&
-        step.action != ScriptStep::Action::Move)
-        throw StepError("\"pos\" belongs only to \"pointer\" and \"move\" steps");
+    if (step.position && step.action != A::Pointer && step.action != A::Move)
+        (*node.Find("pos")).Fail("no \"pos\": it belongs only to \"pointer\" and \"move\" steps");
     return step;
 }
 
@@ -105,8 +97,10 @@ json ToJsonStep(const ScriptStep& step) {
     json j = json::object();
     if (step.at)
         j["at"] = *step.at;
-    if (!step.whenVisible.empty())
-        j["when"] = {{"visible", step.whenVisible}};
+    if (step.after)
+        j["after"] = *step.after;
+    if (step.when != ScriptStep::When::Always)
+        j["when"] = {{step.when == ScriptStep::When::Visible ? "visible" : "pressable", step.whenWidget}};
     if (step.position)
         j["pos"] = {step.position->x, step.position->y};
     using A = ScriptStep::Action;
@@ -142,38 +136,28 @@ json ToJsonStep(const ScriptStep& step) {
     return j;
 }
 
+Script ReadScript(const JsonNode& root, const Script::KeyNameCheck& isKeyName) {
+    if (!root.IsArray())
+        root.Fail("a list of steps");
+    Script script;
+    for (std::size_t i = 0; i < root.Size(); ++i)
+        script.steps.push_back(ReadStep(root.At(i), static_cast<int>(i), isKeyName));
+    return script;
+}
+
 } // namespace
 
 std::string ScriptStep::Describe() const {
     return "step " + std::to_string(index) + " " + ToJsonStep(*this).dump();
 }
 
-bool Script::Load(const std::filesystem::path& file, Script& out, std::string& error) {
-    std::string text;
-    return ReadTextFile(file, text, error) && Parse(text, file.string(), out, error);
+Result<Script> Script::Load(const std::filesystem::path& file, const KeyNameCheck& isKeyName) {
+    return LoadRecord(file, file.string(), [&](const JsonNode& root) { return ReadScript(root, isKeyName); });
 }
 
-bool Script::Parse(const std::string& text, const std::string& source, Script& out, std::string& error) {
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = source + ": is not valid JSON";
-        return false;
-    }
-    if (!root.is_array()) {
-        error = source + ": must be a list of steps";
-        return false;
-    }
-    Script script;
-    for (std::size_t i = 0; i < root.size(); ++i) {
-        try {
-            script.steps.push_back(ReadStep(root[i], static_cast<int>(i)));
-        } catch (const StepError& e) {
-            error = source + ": step " + std::to_string(i) + " (" + root[i].dump() + ") " + e.what();
-            return false;
-        }
-    }
-    out = std::move(script);
-    return true;
+Result<Script> Script::Parse(std::string_view text, const std::string& source,
+                             const KeyNameCheck& isKeyName) {
+    return ParseRecord(text, source, [&](const JsonNode& root) { return ReadScript(root, isKeyName); });
 }
 
 std::string Script::ToJson() const {

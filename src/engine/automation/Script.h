@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <filesystem>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -21,10 +25,18 @@ struct ScriptStep {
         Snapshot,    ///< Write the snapshot JSON file `text`.
         Quit,        ///< End the run.
     };
+    /// What a step waits for besides its time.
+    enum class When {
+        Always,    ///< Nothing.
+        Visible,   ///< The widget `whenWidget` is visible.
+        Pressable, ///< It is visible and a press at its centre would reach it (nothing covers it).
+    };
 
-    int index = 0;            ///< Place in the script, from 0 (for messages).
-    std::optional<double> at; ///< Game time from the start of the run, seconds. [Limit: >= 0]
-    std::string whenVisible;  ///< Waits until a widget of this name is visible; empty: no wait.
+    int index = 0;               ///< Place in the script, from 0 (for messages).
+    std::optional<double> at;    ///< Game time from the start of the run, seconds. [Limit: >= 0]
+    std::optional<double> after; ///< Game time since the step before it ran (or the start), s. [Limit: >= 0]
+    When when = When::Always;
+    std::string whenWidget; ///< The widget of a Visible or Pressable wait.
     Action action = Action::Quit;
     std::string text;                  ///< Widget name, key name or file.
     bool down = true;                  ///< Pointer: press (true) or release; Focus: gained (true) or lost.
@@ -37,12 +49,17 @@ struct ScriptStep {
 
 /// An automation script: a JSON list of steps, each run after the one before it.
 struct Script {
+    /// Whether a script may press a key of this name (the window's names, such as "F3" or "Keypad 9").
+    using KeyNameCheck = std::function<bool(std::string_view name)>;
+
     std::vector<ScriptStep> steps;
 
-    /// Reads a script file; false with a message naming the file, the step and the fault.
-    static bool Load(const std::filesystem::path& file, Script& out, std::string& error);
+    /// Reads a script file; the error names the file, the step's path and the fault. Without
+    /// `isKeyName`, any non-empty key name is taken.
+    static Result<Script> Load(const std::filesystem::path& file, const KeyNameCheck& isKeyName = {});
     /// Parses script text; `source` names it in messages.
-    static bool Parse(const std::string& text, const std::string& source, Script& out, std::string& error);
+    static Result<Script> Parse(std::string_view text, const std::string& source,
+                                const KeyNameCheck& isKeyName = {});
     /// The script as JSON text that Parse reads back to the same steps.
     std::string ToJson() const;
 };

@@ -3,6 +3,7 @@
 #include "engine/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiWorld.h"
@@ -22,16 +23,34 @@ ScriptRunner::ScriptRunner(Script script, Runtime& runtime, Input& input)
     : _script(std::move(script)), _runtime(runtime), _input(input) {}
 
 bool ScriptRunner::Ready(const ScriptStep& step) const {
-    if (step.at && _runtime.GetTime().time + kTimeTolerance < *step.at)
+    const double now = _runtime.GetTime().time;
+    if (step.at && now + kTimeTolerance < *step.at)
         return false;
-    if (!step.whenVisible.empty()) {
-        UiWorld* ui = UiWorld::Of(_runtime);
-        if (!ui)
-            return false;
-        ui->Layout();
-        return ui->FindVisible(step.whenVisible) != nullptr;
-    }
-    return true;
+    if (step.after && now + kTimeTolerance < _lastStepTime + *step.after)
+        return false;
+    if (step.when == ScriptStep::When::Always)
+        return true;
+    UiWorld* ui = UiWorld::Of(_runtime);
+    if (!ui)
+        return false;
+    ui->Layout();
+    UiElement* widget = ui->FindVisible(step.whenWidget);
+    return widget && (step.when == ScriptStep::When::Visible || !CoveredBy(*ui, *widget));
+}
+
+UiElement* ScriptRunner::CoveredBy(const UiWorld& ui, UiElement& widget) {
+    UiElement* hit = ui.HitTest(UiWorld::CanvasOf(widget)->CentrePixel(widget));
+    if (!hit)
+        return nullptr;
+    // A press that lands on the widget, inside it or on a parent that holds it reaches the widget's
+    // own button; anything else drawn over its centre takes the press.
+    for (const SceneObject* o = &hit->Object(); o; o = o->Parent())
+        if (o == &widget.Object())
+            return nullptr;
+    for (const SceneObject* o = widget.Object().Parent(); o; o = o->Parent())
+        if (o == &hit->Object())
+            return nullptr;
+    return hit;
 }
 
 void ScriptRunner::BeforeInput() {
@@ -66,6 +85,7 @@ void ScriptRunner::BeforeInput() {
             return;
         }
         ++_next;
+        _lastStepTime = _runtime.GetTime().time;
         if (!Run(step))
             return;
     }
@@ -82,6 +102,14 @@ std::optional<glm::vec2> ScriptRunner::WidgetCentre(const ScriptStep& step) {
         const bool exists = ui && ui->Find(step.text);
         Fail(fmt::format("{}: no visible widget is called \"{}\"{}", step.Describe(), step.text,
                          exists ? " (one exists but it or a parent is inactive)" : ""));
+        return std::nullopt;
+    }
+    if (const UiElement* cover = CoveredBy(*ui, *widget)) {
+        const UiCanvas* canvas = UiWorld::CanvasOf(*cover);
+        Fail(fmt::format("{}: \"{}\" is covered by \"{}\" ({}/{}), which would take the press; wait with "
+                         "{{\"when\": {{\"pressable\": \"{}\"}}}}",
+                         step.Describe(), step.text, cover->Object().Name(), canvas->Object().Name(),
+                         cover->Object().PathFrom(canvas->Object()), step.text));
         return std::nullopt;
     }
     return UiWorld::CanvasOf(*widget)->CentrePixel(*widget);
@@ -168,10 +196,21 @@ void ScriptRunner::Finish() {
         return;
     }
     if (_next < _script.steps.size())
-        Fail(
-            fmt::format("the run ended at {:.3f} s of game time before {} could run{}",
-                        _runtime.GetTime().time, _script.steps[_next].Describe(),
-                        _script.steps[_next].whenVisible.empty() ? "" : ": its widget never became visible"));
+        Fail(fmt::format("the run ended at {:.3f} s of game time before {} could run{}",
+                         _runtime.GetTime().time, _script.steps[_next].Describe(),
+                         WaitFault(_script.steps[_next])));
+}
+
+const char* ScriptRunner::WaitFault(const ScriptStep& step) {
+    switch (step.when) {
+    case ScriptStep::When::Always:
+        return "";
+    case ScriptStep::When::Visible:
+        return ": its widget never became visible";
+    case ScriptStep::When::Pressable:
+        return ": its widget never became visible with nothing over it";
+    }
+    return "";
 }
 
 void ScriptRunner::Fail(const std::string& message) {

@@ -11,11 +11,14 @@ namespace Engine {
 
 class Input;
 class Runtime;
+class UiElement;
+class UiWorld;
 
 /// Plays a script through the player's input path: each frame, before input takes effect, it
 /// runs the steps whose time has come (in order: a step waits for the one before it) and queues
 /// their presses, releases, moves and keys on the Input like the window does. A step that names a
-/// widget nobody can see, or a run that ends before every step ran, fails the script: the message
+/// widget nobody can see or one that something else covers (a press at its centre would land on
+/// the other), or a run that ends before every step ran, fails the script: the message
 /// is logged, the run is asked to end, and Failed() answers true.
 class ScriptRunner {
 public:
@@ -45,6 +48,10 @@ private:
     /// Runs a step; false when the rest of this frame must wait (a click's press).
     bool Run(const ScriptStep& step);
     std::optional<glm::vec2> WidgetCentre(const ScriptStep& step);
+    /// The widget that would take a press at the centre of `widget` instead of it, or nullptr.
+    static UiElement* CoveredBy(const UiWorld& ui, UiElement& widget);
+    /// Why a step's wait never ended, for the message of a run that ended first.
+    static const char* WaitFault(const ScriptStep& step);
     void Fail(const std::string& message);
 
     Script _script;
@@ -53,6 +60,7 @@ private:
     Screenshot _screenshot;
     Snapshot _snapshot;
     std::size_t _next = 0;
+    double _lastStepTime = 0;                 ///< Game time at which the last step ran (0 before the first).
     std::optional<glm::vec2> _pendingRelease; ///< A click's release, queued in the next frame.
     std::string _pendingKey;                  ///< A key to release in the next frame.
     std::optional<std::filesystem::path> _pendingScreenshot;

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -30,6 +31,8 @@ class Window {
 public:
     /// Opens the window; nullptr with a message when no window or context can be made.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    /// Whether `name` is a key name exactly as the window reports keys ("F3", "9", "Keypad 9").
+    static bool IsKeyName(std::string_view name);
 
     virtual ~Window() = default;
     /// Takes every pending platform event: input goes to `input`, the rest to `callbacks`.

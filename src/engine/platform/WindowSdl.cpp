@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/gl/GlDialect.h"
 #include "engine/platform/Window.h"
+#include "engine/render/gl/GlDialect.h"
 
 #include <SDL.h>
 #include <glm/common.hpp>
@@ -206,6 +206,13 @@ void SdlWindow::PollEvents(Input& input, const WindowCallbacks& callbacks) {
 }
 
 } // namespace
+
+bool Window::IsKeyName(std::string_view name) {
+    const std::string text(name);
+    const SDL_Keycode key = SDL_GetKeyFromName(text.c_str());
+    // SDL finds keys whatever the case; the game compares names exactly, so only SDL's own spelling counts.
+    return key != SDLK_UNKNOWN && text == SDL_GetKeyName(key);
+}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     auto window = std::make_unique<SdlWindow>();

@@ -93,7 +93,8 @@ inline const char* kTestScreen = R"({
     {"name": "spawn", "pos": [300, 0], "size": [200, 100], "button": true, "label": {"text": "SPAWN"}},
     {"name": "count", "anchor": "top", "size": [400, 80], "label": {"text": ""}},
     {"name": "hidden", "active": false, "children": [{"name": "inside", "button": true}]},
-    {"name": "late", "anchor": "bottom", "pos": [0, 100], "size": [300, 100], "active": false, "button": true}
+    {"name": "late", "anchor": "bottom", "pos": [0, 100], "size": [300, 100], "active": false, "button": true},
+    {"name": "cover", "pos": [300, 0], "size": [260, 160], "active": false, "button": true}
   ]
 })";
 
@@ -152,11 +153,10 @@ struct GameFixture {
 };
 
 inline Script ParseOrThrow(const std::string& text) {
-    Script script;
-    std::string error;
-    if (!Script::Parse(text, "test script", script, error))
-        throw std::runtime_error(error);
-    return script;
+    Result<Script> script = Script::Parse(text, "test script");
+    if (!script)
+        throw std::runtime_error(script.Err().Text());
+    return std::move(*script);
 }
 
 } // namespace Engine::Testing

@@ -40,11 +40,10 @@ TEST(RecordReplay, ARecordedPlayReplaysToTheSameSnapshot) {
     EXPECT_EQ(snapshot["entities"]["Engine::Testing::Spawned"], 3);
     EXPECT_EQ(snapshot["entities"]["Engine::Testing::KeyMark"], 1);
 
-    Script script;
-    std::string error;
-    ASSERT_TRUE(Script::Load(file, script, error)) << error;
+    Engine::Result<Script> script = Script::Load(file);
+    ASSERT_TRUE(script) << script.Err().Text();
     GameFixture replay;
-    replay.Play(std::move(script));
+    replay.Play(std::move(*script));
     replay.Run(100);
     EXPECT_FALSE(replay.runner->Failed()) << replay.runner->Failure();
     EXPECT_EQ(Engine::SnapshotWriter::Build(replay.runtime), recordedSnapshot);

@@ -60,30 +60,97 @@ TEST(ScriptRunner, AStepNamingAMissingOrHiddenWidgetFailsTheRunWithTheName) {
     }
 }
 
-TEST(Script, MalformedScriptsNameTheSourceTheStepAndTheFault) {
+namespace {
+
+/// Hides its object from game time 0.5 s on (a dialog closing over a button).
+class HideLater : public Engine::Behaviour {
+public:
+    void Update() override {
+        if (GetRuntime().GetTime().time >= 0.5)
+            Object().SetActive(false);
+    }
+};
+
+} // namespace
+
+TEST(ScriptRunner, APressOnACoveredWidgetFailsNamingTheCoverAndPressableWaitsForItToGo) {
     struct Case {
-        const char* text;
-        const char* expected;
+        const char* script;
+        double seconds;
+        const char* failure; ///< Empty: the script runs through.
+        std::vector<std::string> presses;
     };
     const Case cases[] = {
-        {R"({"click": "a"})", "test script: must be a list of steps"},
-        {R"([{"click": "a"}, {"at": 1}])", "step 1 ({\"at\":1}) has no action"},
-        {R"([{"click": "a", "key": "F3"}])", "has two actions"},
-        {R"([{"clik": "a"}])", "unknown member \"clik\""},
-        {R"([{"pointer": "sideways"}])", "\"pointer\" must be \"down\" or \"up\""},
-        {R"([{"at": -1, "quit": true}])", "\"at\" must be a number of seconds, 0 or more"},
-        {R"([{"when": {"shown": "a"}, "quit": true}])", "\"when\" must be {\"visible\": NAME}"},
-        {R"([{"click": "a", "pos": [1, 2]}])", "\"pos\" belongs only to"},
-        {R"([{"move": [1]}])", "\"move\" must be [x, y]"},
-        {R"([{"click": ""}])", "\"click\" must be a non-empty string"},
-        {R"([{"quit": false}])", "\"quit\" must be true"},
-        {"[{", "test script: is not valid JSON"},
+        {R"([{"click": "spawn"}])", 2, "\"spawn\" is covered by \"cover\" (TestScreen/cover)", {}},
+        {R"([{"when": {"visible": "spawn"}, "click": "spawn"}])", 2, "is covered by \"cover\"", {}},
+        {R"([{"when": {"pressable": "spawn"}, "click": "spawn"}, {"quit": true}])",
+         2,
+         "",
+         {"down:spawn", "click:spawn"}},
+        {R"([{"when": {"pressable": "spawn"}, "click": "spawn"}])",
+         0.4,
+         "its widget never became visible with nothing over it",
+         {}},
     };
     for (const Case& c : cases) {
-        Script script;
-        std::string error;
-        EXPECT_FALSE(Script::Parse(c.text, "test script", script, error)) << c.text;
-        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        Engine::LogCapture capture;
+        GameFixture f;
+        Engine::SceneObject& cover = f.ui.Find("cover")->Object();
+        cover.SetActive(true);
+        cover.AddBehaviour<HideLater>();
+        f.Play(ParseOrThrow(c.script));
+        f.Run(c.seconds);
+        EXPECT_NE(f.runner->Failure().find(c.failure), std::string::npos) << f.runner->Failure();
+        EXPECT_EQ(f.runner->Failed(), *c.failure != 0) << c.script << ": " << f.runner->Failure();
+        EXPECT_EQ(f.log, c.presses) << c.script;
+    }
+}
+
+TEST(ScriptRunner, AfterCountsFromTheStepBeforeIt) {
+    GameFixture f;
+    f.Play(ParseOrThrow(R"([{"when": {"visible": "late"}, "key": "F3"}, {"after": 0.25, "click": "late"},
+                            {"quit": true}])"));
+    f.Run(5);
+    EXPECT_FALSE(f.runner->Failed()) << f.runner->Failure();
+    EXPECT_EQ(f.log, (std::vector<std::string>{"down:late", "click:late"}));
+    EXPECT_GE(f.runtime.GetTime().time, 0.75);
+    EXPECT_LT(f.runtime.GetTime().time, 0.85);
+}
+
+TEST(Script, MalformedScriptsNameTheSourceTheStepAndTheFault) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {R"({"click": "a"})", "test script: expected a list of steps"},
+        {R"([{"click": "a"}, {"at": 1}])", "test script: at /1: expected a step with one action"},
+        {R"([{"click": "a", "key": "F3"}])", "at /0/key: expected one action per step"},
+        {R"([{"clik": "a"}])", "at /0/clik: expected a known member (at, after, when, pos, "},
+        {R"([{"clik": "a"}])", "(found the unknown member \"clik\")"},
+        {R"([{"pointer": "sideways"}])", "at /0/pointer: expected \"down\" or \"up\" (found \"sideways\")"},
+        {R"([{"at": -1, "quit": true}])", "at /0/at: expected a number of seconds, 0 or more (found -1)"},
+        {R"([{"after": "soon", "quit": true}])", "at /0/after: expected a number of seconds"},
+        {R"([{"at": 1e999, "quit": true}])",
+         "at /0/at: expected a number within the range of a double (found 1e999)"},
+        {R"([{"when": {"shown": "a"}, "quit": true}])",
+         "at /0/when: expected {\"visible\": NAME} or {\"pressable\": NAME}"},
+        {R"([{"click": "a", "pos": [1, 2]}])", "at /0/pos: expected no \"pos\""},
+        {R"([{"move": [1]}])", "at /0/move: expected [x, y] in pixels"},
+        {R"([{"move": [1, 1e300]}])", "at /0/move/1: expected a finite number that fits a 32-bit float"},
+        {R"([{"pointer": "down", "pos": [1e39, 0]}])", "at /0/pos/0: expected a finite number"},
+        {R"([{"click": ""}])", "at /0/click: expected a non-empty name"},
+        {R"([{"quit": false}])", "at /0/quit: expected true (found false)"},
+        {R"([{"key": "f3"}])", "at /0/key: expected a key name as the window names keys"},
+        {R"([{"key": "Banana"}])", "(found \"Banana\")"},
+        {"[{", "test script: at line 1, column 3: expected valid JSON"},
+        {std::string(100000, '['), "expected objects and arrays nested"},
+    };
+    const auto isKeyName = [](std::string_view name) { return name == "F3" || name == "9"; };
+    for (const Case& c : cases) {
+        const Engine::Result<Script> script = Script::Parse(c.text, "test script", isKeyName);
+        ASSERT_FALSE(script) << c.text.substr(0, 80);
+        EXPECT_NE(script.Err().Text().find(c.expected), std::string::npos) << script.Err().Text();
     }
 }
 
