@@ -3,18 +3,31 @@ function(slingshot_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
+# Gives `target` an include root of its own in the build tree, in which only `dir` appears, under
+# its path below src/ (src/engine as "engine/..."). A target sees its own root and the roots of the
+# layers it links to, so that a lower layer including a higher one fails to compile.
+function(slingshot_include_root target dir)
+    file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR}/src ${dir})
+    set(root ${CMAKE_BINARY_DIR}/include/${target})
+    get_filename_component(parent ${root}/${name} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${dir} ${root}/${name} SYMBOLIC)
+    set(slingshot_include_root ${root} PARENT_SCOPE)
+endfunction()
+
 # A library target for one layer, built from every source file under its folder and linked
 # to the targets that follow (a header-only layer becomes an interface target).
 function(slingshot_layer target dir)
+    slingshot_include_root(${target} ${dir})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     if(sources)
         add_library(${target} STATIC ${sources})
-        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_include_directories(${target} PUBLIC ${slingshot_include_root})
         slingshot_warnings(${target})
         target_link_libraries(${target} PUBLIC ${ARGN})
     else()
         add_library(${target} INTERFACE)
-        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_include_directories(${target} INTERFACE ${slingshot_include_root})
         target_link_libraries(${target} INTERFACE ${ARGN})
     endif()
 endfunction()
