@@ -28,7 +28,7 @@ struct UiSprite {
 /// shapes (content/ui/sprites.json) or loaded from PNG files, packed in rows.
 class UiSpriteAtlas {
 public:
-    static constexpr int kSize = 1024; ///< Width and height of the atlas in pixels.
+    static constexpr int kSize = 2048; ///< Width and height of the atlas in pixels.
     static constexpr int kGutter = 2;  ///< Empty pixels around each sprite.
 
     UiSpriteAtlas();

@@ -15,6 +15,7 @@ struct Game {
     std::int32_t subState = 0; ///< Step within the phase; -1: the phase was entered this frame.
     float stateTime = 0;       ///< Seconds in the current phase.
     Ecs::Entity upgradePopupEntity;
+    Ecs::Entity specialUnitButtonEntity; ///< The lobby's special unit offer, hidden when play starts.
     Ecs::Entity slingshotEntity;
     Ecs::Entity slingshotQueueEntity; ///< Carries UiSlingshotQueuePopup.
     Ecs::Entity progressBarEntity;    ///< Carries UiProgressBar.

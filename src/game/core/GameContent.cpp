@@ -71,6 +71,12 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) 
         .Field("gameScreen", &CanvasView::gameScreenName)
         .Field("failScreen", &CanvasView::failScreenName)
         .Field("gameHelpPopup", &CanvasView::gameHelpPopupName)
+        .Field("winScreen", &CanvasView::winScreenName)
+        .Field("upgradePopup", &CanvasView::upgradePopupName)
+        .Field("levelGroupPopup", &CanvasView::levelGroupPopupName)
+        .Field("specialUnitButton", &CanvasView::specialUnitButtonName)
+        .Field("coinParticles", &CanvasView::coinParticlesName)
+        .Field("winFx", &CanvasView::winFxNames)
         .Field("coinLabels", &CanvasView::coinLabelNames)
         .Field("levelLabels", &CanvasView::levelLabelNames);
     registry.Behaviour<SlingshotView>("SlingshotView");

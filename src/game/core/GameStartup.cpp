@@ -100,6 +100,7 @@ void GameStartup::Start() {
     objects.config = config;
     objects.sceneData = sceneData.Get();
     objects.time = &runtime.GetTime();
+    objects.random = &runtime.GetRandom();
     objects.input = &runtime.GetInput();
     objects.scenes = &runtime.Scenes();
     InjectLevelObjects(*_systems, objects);

@@ -8,8 +8,13 @@
 #include "game/components/WavePoint.h"
 #include "game/systems/game/CameraControllSystem.h"
 #include "game/systems/game/GameSystem.h"
+#include "game/systems/game/GameWinSystem.h"
 #include "game/systems/game/LevelGroupLoadSystem.h"
 #include "game/systems/ui/CoinCollectSystem.h"
+#include "game/systems/ui/CoinParticlesSystem.h"
+#include "game/systems/ui/UI_LevelGroupPopupSystem.h"
+#include "game/systems/ui/UiSpecialUnitButtonSystem.h"
+#include "game/systems/ui/UiUpgradePopupSystem.h"
 
 #include <stdexcept>
 
@@ -33,7 +38,7 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     PipelineTable t(systems);
     t.Step(1, "SpecialUnitButtonTutorialSystem(ClickInterceptor)");
     t.Step(2, "GameSystem", Make<GameSystem>());
-    t.Step(3, "GameWinSystem");
+    t.Step(3, "GameWinSystem", Make<GameWinSystem>());
     t.Step(4, "SlingshotQueueSystem(Create)");
     t.Step(5, "CameraControllSystem", Make<CameraControllSystem>());
     t.Step(6, "SlingshotControllASystem");
@@ -64,18 +69,18 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     t.Step(31, "CharacterDeadRemoveSystem").Removes<DoorDestroyEvent>();
     t.Step(32, "DoorDestroySystem");
     t.Step(33, "UiButtonSystem");
-    t.Step(34, "UiUpgradePopupSystem");
+    t.Step(34, "UiUpgradePopupSystem", Make<UiUpgradePopupSystem>());
     t.Step(35, "UiProgressBarSystem");
     t.Step(36, "UiSlingshotCooldownSystem");
     t.Step(37, "UiSlingshotQueuePopupSystem");
     t.Step(38, "UiClickRouterSystem");
-    t.Step(39, "UI_LevelGroupPopupSystem");
+    t.Step(39, "UI_LevelGroupPopupSystem", Make<UI_LevelGroupPopupSystem>());
     t.Step(40, "UiGameHelperSystem").Removes<Ui::SpecialUnitButton::GiveUnitEvent>();
-    t.Step(41, "UiSpecialUnitButtonSystem");
+    t.Step(41, "UiSpecialUnitButtonSystem", Make<UiSpecialUnitButtonSystem>());
     t.Step(42, "SpecialUnitButtonTutorialSystem(Default)");
     t.Step(43, "TapToStartTutorialSystem");
     t.Step(44, "GdrpSystem");
-    t.Step(45, "CoinParticlesSystem");
+    t.Step(45, "CoinParticlesSystem", Make<CoinParticlesSystem>());
     t.Step(46, "CoinCollectSystem", Make<CoinCollectSystem>());
     t.Step(47, "LevelGroupLoadSystem", Make<LevelGroupLoadSystem>()).Removes<EyeAreaCollision>();
     // The UI events are removed after this last step by the UI emitter (Engine::UiEmitter::Attach).

@@ -61,6 +61,7 @@ void InjectLevelObjects(Ecs::Systems& systems, const LevelObjects& objects) {
     }
     InjectIfSet(systems, objects.sceneData);
     InjectIfSet(systems, objects.time);
+    InjectIfSet(systems, objects.random);
     InjectIfSet(systems, objects.input);
     InjectIfSet(systems, objects.scenes);
 }

@@ -7,6 +7,7 @@
 namespace Engine {
 class EventReporter;
 class Input;
+class Random;
 class Runtime;
 class SceneManager;
 struct Time;
@@ -46,6 +47,7 @@ struct LevelObjects {
     Config* config = nullptr; ///< Handed over with each section the systems ask for.
     SceneData* sceneData = nullptr;
     Engine::Time* time = nullptr;
+    Engine::Random* random = nullptr;
     Engine::Input* input = nullptr;
     Engine::SceneManager* scenes = nullptr;
 };

@@ -7,6 +7,12 @@
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiLayoutLoader.h"
 #include "engine/ui/UiWorld.h"
+#include "game/views/CoinPartilcesView.h"
+#include "game/views/LevelGroupPopup.h"
+#include "game/views/SpecialUnitButton.h"
+#include "game/views/UiBurstFx.h"
+#include "game/views/UpgradePopup.h"
+#include "game/views/WinScreen.h"
 
 namespace Client {
 namespace {
@@ -33,6 +39,16 @@ void BindLabels(const Engine::UiCanvas& canvas, const std::vector<std::string>& 
     }
 }
 
+/// A view of type `T` on the widget called `name`, bound to the widgets below it.
+template <class T> Engine::Ref<T> AddView(const Engine::UiCanvas& canvas, const std::string& name) {
+    Engine::SceneObject* widget = Widget(canvas, name).Get();
+    if (!widget)
+        return {};
+    T& view = widget->AddBehaviour<T>();
+    view.Bind();
+    return &view;
+}
+
 } // namespace
 
 void CanvasView::Awake() {
@@ -56,6 +72,15 @@ void CanvasView::Awake() {
     gameScreen = Widget(*canvas, gameScreenName);
     failScreen = Widget(*canvas, failScreenName);
     gameHelpPopup = Widget(*canvas, gameHelpPopupName);
+    winScreen = AddView<WinScreen>(*canvas, winScreenName);
+    upgradePopup = AddView<UpgradePopup>(*canvas, upgradePopupName);
+    levelGroupPopup = AddView<LevelGroupPopup>(*canvas, levelGroupPopupName);
+    specialUnitButton = AddView<SpecialUnitButton>(*canvas, specialUnitButtonName);
+    coinPartilcesView = AddView<CoinPartilcesView>(*canvas, coinParticlesName);
+    winFx.clear();
+    for (const std::string& name : winFxNames)
+        if (Engine::SceneObject* widget = Widget(*canvas, name).Get())
+            winFx.emplace_back(&widget->AddBehaviour<UiBurstFx>());
     BindLabels(*canvas, coinLabelNames, coinLabels);
     BindLabels(*canvas, levelLabelNames, levelLabels);
 }
@@ -64,6 +89,12 @@ void CanvasView::SetCoinValue(int amount) {
     for (const auto& label : coinLabels)
         if (Engine::UiLabel* l = label.Get())
             l->SetText(std::to_string(amount));
+}
+
+void CanvasView::PlayWinFx() {
+    for (const auto& fx : winFx)
+        if (UiBurstFx* f = fx.Get())
+            f->Play();
 }
 
 void CanvasView::SetLevelText(std::string_view text) {

@@ -25,6 +25,12 @@ public:
     std::string gameScreenName;
     std::string failScreenName;
     std::string gameHelpPopupName;
+    std::string winScreenName;
+    std::string upgradePopupName;
+    std::string levelGroupPopupName;
+    std::string specialUnitButtonName;
+    std::string coinParticlesName; ///< The layer the reward coins fly in.
+    std::vector<std::string> winFxNames;
     std::vector<std::string> coinLabelNames;
     std::vector<std::string> levelLabelNames;
 
@@ -34,6 +40,12 @@ public:
     Engine::ObjectRef failScreen;
     Engine::ObjectRef gameHelpPopup; ///< The first-shot hint.
     Engine::Ref<SlingshotQueuePopup> slingshotQueuePopup;
+    Engine::Ref<WinScreen> winScreen;
+    Engine::Ref<UpgradePopup> upgradePopup;
+    Engine::Ref<LevelGroupPopup> levelGroupPopup;
+    Engine::Ref<SpecialUnitButton> specialUnitButton;
+    Engine::Ref<CoinPartilcesView> coinPartilcesView; ///< The coin flight, on the interface it flies over.
+    std::vector<Engine::Ref<UiBurstFx>> winFx;
     std::vector<Engine::Ref<Engine::UiLabel>> coinLabels;
     std::vector<Engine::Ref<Engine::UiLabel>> levelLabels;
 
@@ -45,6 +57,8 @@ public:
     void SetCoinValue(int amount);
     /// Writes `text` into every level label.
     void SetLevelText(std::string_view text);
+    /// Starts every win effect, in order.
+    void PlayWinFx();
 
 private:
     Engine::Ref<Engine::UiCanvas> _canvas;

@@ -10,6 +10,11 @@ class HealthBar_InstanceCanvas;
 class UIButtonStyle;
 class SlingshotQueuePopup;
 class UpgradePopup;
+class WinScreen;
+class LevelGroupPopup;
+class SpecialUnitButton;
+class CoinPartilcesView;
+class UiBurstFx;
 namespace View {
 class ProjectileStone;
 } // namespace View

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiEvents.h"
+#include "engine/ui/UiImage.h"
 #include "game/components/Character.h"
 #include "game/components/Game.h"
 #include "game/components/Gdrp.h"
@@ -17,6 +18,7 @@
 #include "game/services/ServicesFixture.h"
 #include "game/views/CanvasView.h"
 #include "game/views/EnemyWavePoint.h"
+#include "game/views/LevelGroupPopup.h"
 #include "game/views/SceneData.h"
 #include "game/views/SlingshotView.h"
 
@@ -35,6 +37,7 @@ protected:
         LevelGroupConfig::Group group;
         group.levels = {"Level", "Level", "Level"};
         config.levelGroupConfig.groups = {group};
+        config.levelGroupConfig.currentColor = {1, 0.8f, 0.2f, 1};
         config.upgradePopupConfig.minLevelForShow = 3;
         Tavrine::Service<Tavrine::SaveUtility>::Set(&utility);
         Tavrine::Service<SaveService>::Set(&save);
@@ -60,6 +63,12 @@ protected:
         canvas.lobbyScreen = screen("lobby", false);
         canvas.gameScreen = screen("game", false);
         canvas.failScreen = screen("fail", false);
+        LevelGroupPopup& groups = scene.CreateObject("levelGroup").AddBehaviour<LevelGroupPopup>();
+        groups.cellsParent = &scene.CreateObject("levelGroup.cells", &groups.Object());
+        Engine::SceneObject& cell = scene.CreateObject("cell", groups.cellsParent.Get());
+        for (const char* face : {"special", "default", "icon"})
+            scene.CreateObject(face, &cell).AddBehaviour<Engine::UiImage>();
+        canvas.levelGroupPopup = &groups;
         SceneData& data = scene.CreateObject("Game").AddBehaviour<SceneData>();
         data.cameraTransform = &scene.CreateObject("Camera");
         data.slingshotView =
@@ -89,6 +98,10 @@ protected:
         throw std::logic_error("no game entity");
     }
     template <class T> std::size_t Count() { return World().Count<T>(); }
+    glm::vec4 FirstCellColor() const {
+        const Engine::SceneObject& cell = *canvasView->levelGroupPopup->cellsParent->Children().front();
+        return cell.Children().front()->GetBehaviour<Engine::UiImage>()->color;
+    }
     bool Active(const Engine::ObjectRef& screen) { return screen.Get() && screen->ActiveSelf(); }
     void PressKey(const char* key) {
         runtime.GetInput().Push(Engine::InputEvent::Key(Engine::InputEvent::Type::KeyDown, key));
@@ -126,8 +139,9 @@ TEST_F(GameStartupTest, LobbyEntryReportsTheLevelAndAsksForItsExtras) {
     EXPECT_EQ(Count<TapToStartTutorial>(), 1u);
     EXPECT_EQ(Count<SpecialUnitButtonTutorial>(), 0u);
     EXPECT_EQ(Count<GdrpCheckShowCmd>(), 1u);
-    EXPECT_EQ(Count<UILevelGroupPopup>(), 1u);
-    EXPECT_EQ(Count<UiUpgradeShowCmd>(), 0u); // shows from the third level on
+    // The group popup was drawn: the only cell is the current level's.
+    EXPECT_EQ(FirstCellColor(), config.levelGroupConfig.currentColor);
+    EXPECT_EQ(Count<UpgradePopup::UiUpgradePopup>(), 0u); // shows from the third level on
     EXPECT_TRUE(GameRecord().upgradePopupEntity.IsNull());
     EXPECT_TRUE(appLovin->isBannerActive());
 }
@@ -141,7 +155,7 @@ TEST_F(GameStartupTest, TutorialsAndTheUpgradePopupFollowTheLevel) {
         Load(c.level);
         EXPECT_EQ(Count<TapToStartTutorial>(), c.tapToStart) << c.level;
         EXPECT_EQ(Count<SpecialUnitButtonTutorial>(), c.specialUnit) << c.level;
-        EXPECT_EQ(Count<UiUpgradeShowCmd>(), c.upgrade) << c.level;
+        EXPECT_EQ(Count<UpgradePopup::UiUpgradePopup>(), c.upgrade) << c.level;
     }
 }
 
@@ -152,10 +166,12 @@ TEST_F(GameStartupTest, PlayStartsOnPointerDownNotOnClickAndBuildsTheLevel) {
     Ui(true, "lobby.begin");
     EXPECT_EQ(GameRecord().state, Game::State::Lobby);
     Ecs::Entity popup = GameRecord().upgradePopupEntity;
+    ASSERT_TRUE(World().IsAlive(popup));
     Ui(true, "lobby.start");
     EXPECT_EQ(GameRecord().state, Game::State::Game);
     EXPECT_FALSE(Active(canvasView->lobbyScreen));
-    EXPECT_TRUE(World().Has<Diactivate>(popup));
+    EXPECT_FALSE(World().IsAlive(popup)); // hidden and gone, with its buttons
+    EXPECT_EQ(Count<UiButton>(), 0u);
 
     Frames(1); // play's entry
     EXPECT_TRUE(Active(canvasView->gameScreen));
@@ -219,10 +235,10 @@ TEST_F(GameStartupTest, FailureReportsWaitsASecondAndRestartsTheSameLevel) {
     Frames(1);
     EXPECT_EQ(GameRecord().subState, 20);
 
-    GameStartup* failed = level;
+    const std::uint32_t failed = World().Id();
     Ui(false, "fail.restart");
-    EXPECT_NE(level, failed); // a new scene with a new world
     Frames(1);
+    EXPECT_NE(World().Id(), failed); // a new scene with a new world (ids are never reused)
     EXPECT_EQ(GameRecord().state, Game::State::Lobby);
     EXPECT_EQ(save.levelSaves->level, 2);
     Tavrine::SaveUtility reader(folder);

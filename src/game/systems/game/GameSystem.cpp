@@ -83,6 +83,7 @@ void GameSystem::Lobby(Game& game) {
         AnalyticsLevelStart();
         game.startTime = float(_time->time);
         game.upgradePopupEntity = UpgradePopupShow();
+        game.specialUnitButtonEntity = SpecialUnitButtonShow();
         SetActive(_canvasView->lobbyScreen, true);
         SlingshotHide();
         NewEntityWith(UILevelGroupPopup{});
@@ -99,6 +100,8 @@ void GameSystem::Lobby(Game& game) {
         SetActive(_canvasView->lobbyScreen, false);
         if (_world->IsAlive(game.upgradePopupEntity))
             _world->Get<Diactivate>(game.upgradePopupEntity);
+        if (_world->IsAlive(game.specialUnitButtonEntity))
+            _world->Get<Ui::SpecialUnitButton::Hide>(game.specialUnitButtonEntity);
     }
 }
 

@@ -44,6 +44,7 @@ private:
     void TapToStartTutorialCreate();
     void SpecialUnitButtonTutorialCreate();
     Ecs::Entity UpgradePopupShow();
+    Ecs::Entity SpecialUnitButtonShow();
     void SlingshotHide();
     void InitUi();
     void SlingshotShow();

@@ -47,6 +47,12 @@ Ecs::Entity GameSystem::UpgradePopupShow() {
     return NewEntityWith(UiUpgradeShowCmd{});
 }
 
+Ecs::Entity GameSystem::SpecialUnitButtonShow() {
+    if (_levelSaves->level < 1) // no offer on the first level
+        return Ecs::NullEntity;
+    return NewEntityWith(Ui::SpecialUnitButton::Show{});
+}
+
 void GameSystem::SlingshotHide() {
     if (SlingshotView* view = _sceneData->slingshotView.Get())
         view->Object().SetActive(false);

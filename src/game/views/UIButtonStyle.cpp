@@ -1,0 +1,26 @@
+#include "game/views/UIButtonStyle.h"
+
+#include "engine/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiWorld.h"
+
+namespace Client {
+
+void UIButtonStyle::Bind() {
+    if (Engine::UiWorld* world = Engine::UiWorld::Of(GetRuntime()))
+        grayscaleMaterial = world->FindMaterial("grayscale");
+    if (!autoFind)
+        return;
+    std::vector<Engine::UiGraphic*> found;
+    Object().GetBehavioursInChildren(found, true);
+    graphics.assign(found.begin(), found.end());
+}
+
+void UIButtonStyle::SetMaterial(const Engine::UiMaterial* material) {
+    for (const auto& graphic : graphics)
+        if (Engine::UiGraphic* g = graphic.Get())
+            g->SetMaterial(material);
+}
+
+} // namespace Client

@@ -1,0 +1,90 @@
+#include "game/views/UpgradePopup.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UiLabel.h"
+#include "game/views/UIButtonStyle.h"
+#include "game/views/WidgetBinding.h"
+
+#include <array>
+#include <fmt/format.h>
+#include <string>
+
+namespace Client {
+namespace {
+
+constexpr const char* kView = "UpgradePopup";
+constexpr std::array<std::string_view, 3> kButtonNames{"upgrade.units", "upgrade.hp", "upgrade.damage"};
+
+Engine::UiLabel* LabelIn(Engine::SceneObject* widget) {
+    return widget ? widget->GetBehaviourInChildren<Engine::UiLabel>(true) : nullptr;
+}
+
+} // namespace
+
+void UpgradePopupSlot::Bind(std::string_view buttonName) {
+    using namespace WidgetBinding;
+    const Engine::SceneObject& root = Object();
+    Engine::SceneObject* button = Find(root, buttonName, kView);
+    buttonObject = button;
+    buttonMaxLevelState = Find(root, "slot.max", kView);
+    levelLabel = LabelIn(Find(root, "slot.level", kView));
+    if (!button)
+        return;
+    buttonMoneyState = Find(*button, "slot.money", kView);
+    buttonRewardedAdState = Find(*button, "slot.rv", kView);
+    moneyLabel = LabelIn(Find(*button, "slot.price", kView));
+}
+
+void UpgradePopupSlot::SetButtonState(ButtonState state) {
+    WidgetBinding::SetActive(buttonMoneyState.Get(), state == ButtonState::Money);
+    WidgetBinding::SetActive(buttonMaxLevelState.Get(), state == ButtonState::MaxLevel);
+    WidgetBinding::SetActive(buttonRewardedAdState.Get(), state == ButtonState::RewardedAd);
+    WidgetBinding::SetActive(buttonObject.Get(), state != ButtonState::MaxLevel);
+}
+
+void UpgradePopupSlot::SetLevelLabelValue(std::int32_t level) {
+    if (Engine::UiLabel* label = levelLabel.Get())
+        label->SetText(fmt::format("LVL {}", level));
+}
+
+void UpgradePopupSlot::SetMoneyLabelValue(std::int32_t value) {
+    if (Engine::UiLabel* label = moneyLabel.Get())
+        label->SetText(std::to_string(value));
+}
+
+glm::vec3 UpgradePopupSlot::GetButtonPosition() const {
+    const Engine::SceneObject* button = buttonObject.Get();
+    return button ? button->Position() : Object().Position();
+}
+
+std::string_view UpgradePopup::ButtonName(int id) {
+    return id >= 0 && std::size_t(id) < kButtonNames.size() ? kButtonNames[std::size_t(id)]
+                                                            : std::string_view();
+}
+
+void UpgradePopup::Bind() {
+    buttons.clear();
+    slots.clear();
+    for (std::string_view buttonName : kButtonNames) {
+        Engine::SceneObject* slot = WidgetBinding::Find(Object(), std::string(buttonName) + "Slot", kView);
+        if (!slot) {
+            buttons.emplace_back();
+            slots.emplace_back();
+            continue;
+        }
+        auto& view = slot->AddBehaviour<UpgradePopupSlot>();
+        view.Bind(buttonName);
+        slots.emplace_back(&view);
+        Engine::SceneObject* button = view.buttonObject.Get();
+        auto* style = button ? &button->AddBehaviour<UIButtonStyle>() : nullptr;
+        if (style)
+            style->Bind();
+        buttons.emplace_back(style);
+    }
+}
+
+UpgradePopupSlot* UpgradePopup::GetSlot(int id) const {
+    return id >= 0 && std::size_t(id) < slots.size() ? slots[std::size_t(id)].Get() : nullptr;
+}
+
+} // namespace Client

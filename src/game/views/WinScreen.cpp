@@ -1,0 +1,103 @@
+#include "game/views/WinScreen.h"
+
+#include "engine/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiLabel.h"
+#include "game/views/WidgetBinding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace Client {
+namespace {
+constexpr const char* kView = "WinScreen";
+constexpr float kBarSeconds = 1.5f;
+} // namespace
+
+void ProgressBarTextCache::SetAmount(float amount) {
+    const auto percent =
+        std::int32_t(std::nearbyint(amount * 100.0f)); // the default rounding: halves to even
+    _needApplyChanges = percent != _value;
+    _value = percent;
+}
+
+void WinScreen::Bind() {
+    using namespace WidgetBinding;
+    const Engine::SceneObject& root = Object();
+    rewardsLabel.clear();
+    rewardsPoint.clear();
+    if (Engine::SceneObject* reward = Find(root, "win.reward", kView)) {
+        rewardsPoint.emplace_back(reward);
+        if (auto* label = reward->GetBehaviourInChildren<Engine::UiLabel>(true))
+            rewardsLabel.emplace_back(label);
+    }
+    buttonObject = Find(root, "win.next", kView);
+    state1 = Find(root, "win.state1", kView);
+    state2 = Find(root, "win.state2", kView);
+    _bar1Image = Get<Engine::UiImage>(root, "win.unitImage", kView);
+    _bar1BgImage = Get<Engine::UiImage>(root, "win.unitImageBg", kView);
+    _bar2Image = Get<Engine::UiImage>(root, "win.bar", kView);
+    _barPercentLabel = Get<Engine::UiLabel>(root, "win.barPercent", kView);
+    _unitLabel = Get<Engine::UiLabel>(root, "win.unit", kView);
+}
+
+void WinScreen::OnEnable() {
+    _progressBarTextCache.ResetValue();
+}
+
+void WinScreen::SetRewardText(std::string_view text) {
+    for (const auto& label : rewardsLabel)
+        if (Engine::UiLabel* l = label.Get())
+            l->SetText(std::string(text));
+}
+
+void WinScreen::SetState(int id) {
+    WidgetBinding::SetActive(state1.Get(), id == 0);
+    WidgetBinding::SetActive(state2.Get(), id == 1);
+}
+
+Engine::ObjectRef WinScreen::GetRewardPoint(std::size_t id) const {
+    return id < rewardsPoint.size() ? rewardsPoint[id] : Engine::ObjectRef{};
+}
+
+void WinScreen::SetUnitSprite(const std::string& sprite) {
+    if (Engine::UiImage* image = _bar1Image.Get())
+        image->sprite = sprite;
+}
+
+void WinScreen::SetUnitSpriteBackground(const std::string& sprite) {
+    if (Engine::UiImage* image = _bar1BgImage.Get())
+        image->sprite = sprite;
+}
+
+void WinScreen::SetUnitLabelText(const std::string& text) {
+    if (Engine::UiLabel* label = _unitLabel.Get())
+        label->SetText(text);
+}
+
+void WinScreen::SetProgressBarAmount(float value) {
+    for (const auto* bar : {&_bar1Image, &_bar1BgImage, &_bar2Image})
+        if (Engine::UiImage* image = bar->Get())
+            image->SetFillAmount(value);
+    _progressBarTextCache.ResetApplyChanges();
+    _progressBarTextCache.SetAmount(value);
+    if (_progressBarTextCache.needApplyChanges())
+        if (Engine::UiLabel* label = _barPercentLabel.Get())
+            label->SetText(fmt::format("{}%", _progressBarTextCache.value()));
+}
+
+Engine::Routine WinScreen::BarProcess(float startValue, float endValue) {
+    float t = 0;
+    while (true) {
+        t += GetRuntime().GetTime().deltaTime / kBarSeconds;
+        SetProgressBarAmount(startValue + (endValue - startValue) * std::min(t, 1.0f));
+        if (t >= 1)
+            break;
+        co_await Engine::NextFrame();
+    }
+}
+
+} // namespace Client
