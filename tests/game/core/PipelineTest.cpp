@@ -43,6 +43,7 @@ protected:
         objects.config = &config;
         objects.sceneData = &runtime.Scenes().CreateObject("Game").AddBehaviour<SceneData>();
         objects.time = &runtime.GetTime();
+        objects.random = &runtime.GetRandom();
         objects.input = &runtime.GetInput();
         objects.scenes = &runtime.Scenes();
     }
@@ -83,6 +84,7 @@ TEST_F(PipelineTest, AnObjectLeftOutDisablesTheStepsThatNeedItNamingItsType) {
         {"scene data", [](LevelObjects& o) { o.sceneData = nullptr; }, "Client::SceneData"},
         {"canvas view", [](LevelObjects& o) { o.canvasView = nullptr; }, "Client::CanvasView"},
         {"clock", [](LevelObjects& o) { o.time = nullptr; }, "Engine::Time"},
+        {"random numbers", [](LevelObjects& o) { o.random = nullptr; }, "Engine::Random"},
         {"scenes", [](LevelObjects& o) { o.scenes = nullptr; }, "Engine::SceneManager"},
     };
     for (const Case& c : cases) {
