@@ -3,6 +3,7 @@
 #include "engine/Runtime.h"
 #include "engine/anim/AnimationWorld.h"
 #include "engine/anim/AnimatorSection.h"
+#include "engine/audio/SoundDefinitions.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSections.h"
 #include "game/core/config/ConfigLoader.h"
@@ -18,6 +19,25 @@ bool GameBoot::LoadContent(const std::filesystem::path& contentDir, GameAssets& 
     if (!ConfigLoader::Load(contentDir, assets.config, error))
         return false;
     assets.netServicesPrefab.emplace(NetServicesPrefab(assets.config));
+    auto sounds = Engine::SoundDefinitions::Load(contentDir);
+    if (!sounds) {
+        error = sounds.Err().Text();
+        return false;
+    }
+    auto moments = SoundMoments::Load(contentDir, [&](const std::string& name, bool music) {
+        for (const auto& track : sounds->tracks)
+            if (track.name == name)
+                return music != track.playsAsSound;
+        for (const auto& effect : sounds->effects)
+            if (effect.name == name)
+                return !music;
+        return false;
+    });
+    if (!moments) {
+        error = moments.Err().Text();
+        return false;
+    }
+    assets.soundMoments = std::move(*moments);
     Engine::RegisterRenderSections(library.Registry());
     if (animations)
         Engine::RegisterAnimatorSection(library.Registry(), *animations);

@@ -52,7 +52,11 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) 
     });
     Bound<AppInitStartup>(registry, "AppInitStartup",
                           [&assets](AppInitStartup& s) { s.config = &assets.config; });
-    Bound<GameStartup>(registry, "GameStartup", [&assets](GameStartup& s) { s.config = &assets.config; })
+    Bound<GameStartup>(registry, "GameStartup",
+                       [&assets](GameStartup& s) {
+                           s.config = &assets.config;
+                           s.soundMoments = &assets.soundMoments;
+                       })
         .Field("sceneData", &GameStartup::sceneData, Engine::Need::Required)
         .Field("canvasView", &GameStartup::canvasView, Engine::Need::Required);
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Template.h"
 #include "game/core/config/Config.h"
+#include "game/core/config/SoundMoments.h"
 
 #include <optional>
 
@@ -12,9 +13,11 @@ class ContentRegistry;
 namespace Client {
 
 /// What the game's behaviours take from the process when content builds them, rather than from
-/// their files: the configuration root and the outside-services template.
+/// their files: the configuration root, the sounds of the game's moments and the outside-services
+/// template.
 struct GameAssets {
     Config config;
+    SoundMoments soundMoments;
     std::optional<Engine::Template> netServicesPrefab;
 };
 

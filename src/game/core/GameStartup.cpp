@@ -2,6 +2,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/analytics/OutsideServices.h"
+#include "engine/audio/Audio.h"
 #include "engine/automation/Snapshot.h"
 #include "engine/core/Log.h"
 #include "game/core/AnalyticsService.h"
@@ -16,6 +17,7 @@
 #include "game/core/pool/TrailService.h"
 #include "game/core/save/SaveService.h"
 #include "game/core/save/SaveUtility.h"
+#include "game/core/settings/PlayerSettings.h"
 #include "game/services/AppLovin.h"
 #include "game/views/CanvasView.h"
 #include "game/views/SceneData.h"
@@ -49,10 +51,15 @@ void GameStartup::Start() {
     Engine::OutsideServices* services = Engine::OutsideServices::Find(runtime);
     SaveService* registeredSave = Tavrine::Service<SaveService>::Get(false);
     AppLovin* appLovin = Tavrine::Service<AppLovin>::Get(false);
+    Engine::Audio* audio = Engine::Audio::Of(runtime);
+    SettingsService* settings = Tavrine::Service<SettingsService>::Get(false);
     std::vector<std::string_view> missing;
     for (const auto& [present, name] : {std::pair{services != nullptr, "the outside services"},
                                         {registeredSave != nullptr, "the save service"},
                                         {appLovin != nullptr, "AppLovin"},
+                                        {audio != nullptr, "the audio"},
+                                        {settings != nullptr, "the settings"},
+                                        {soundMoments != nullptr, "soundMoments"},
                                         {bool(sceneData), "sceneData"},
                                         {bool(canvasView), "canvasView"},
                                         {config != nullptr, "config"}})
@@ -103,6 +110,9 @@ void GameStartup::Start() {
     objects.random = &runtime.GetRandom();
     objects.input = &runtime.GetInput();
     objects.scenes = &runtime.Scenes();
+    objects.audio = audio;
+    objects.soundMoments = soundMoments;
+    objects.settings = settings;
     InjectLevelObjects(*_systems, objects);
     if (!InitOrFail(*_systems, runtime, "GameStartup")) {
         _systems.reset();

@@ -16,6 +16,7 @@ class GameSnapshot;
 class PlayerUpgradeService;
 class SceneData;
 struct Config;
+struct SoundMoments;
 
 /// On every level scene: builds the level's world and its pipeline, hands the systems their shared
 /// objects, runs the pipeline once per frame, and saves when the application loses focus or quits.
@@ -23,6 +24,7 @@ class GameStartup : public Engine::Behaviour {
 public:
     Engine::Ref<SceneData> sceneData;
     Config* config = nullptr;
+    SoundMoments* soundMoments = nullptr;
     Engine::Ref<CanvasView> canvasView;
 
     GameStartup();

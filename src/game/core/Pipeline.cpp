@@ -7,6 +7,7 @@
 #include "game/components/Ui.h"
 #include "game/components/WavePoint.h"
 #include "game/systems/game/CameraControllSystem.h"
+#include "game/systems/game/GameSoundSystem.h"
 #include "game/systems/game/GameSystem.h"
 #include "game/systems/game/GameWinSystem.h"
 #include "game/systems/game/LevelGroupLoadSystem.h"
@@ -15,6 +16,7 @@
 #include "game/systems/ui/UI_LevelGroupPopupSystem.h"
 #include "game/systems/ui/UiSpecialUnitButtonSystem.h"
 #include "game/systems/ui/UiUpgradePopupSystem.h"
+#include "game/systems/ui/UiSoundSwitchSystem.h"
 
 #include <stdexcept>
 
@@ -83,6 +85,9 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     t.Step(45, "CoinParticlesSystem", Make<CoinParticlesSystem>());
     t.Step(46, "CoinCollectSystem", Make<CoinCollectSystem>());
     t.Step(47, "LevelGroupLoadSystem", Make<LevelGroupLoadSystem>()).Removes<EyeAreaCollision>();
+    // Sound: the switches, then the moments of the whole frame, seen after every step that raises them.
+    t.Step(48, "UiSoundSwitchSystem", Make<UiSoundSwitchSystem>());
+    t.Step(49, "GameSoundSystem", Make<GameSoundSystem>());
     // The UI events are removed after this last step by the UI emitter (Engine::UiEmitter::Attach).
 }
 

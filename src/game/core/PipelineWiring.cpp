@@ -7,11 +7,14 @@
 #include "game/core/AnalyticsService.h"
 #include "game/core/GameService.h"
 #include "game/core/PlayerUpgradeService.h"
+#include "engine/audio/Audio.h"
 #include "game/core/config/Config.h"
+#include "game/core/config/SoundMoments.h"
 #include "game/core/pool/Pool.h"
 #include "game/core/pool/TrailService.h"
 #include "game/core/save/SaveService.h"
 #include "game/core/save/SaveUtility.h"
+#include "game/core/settings/PlayerSettings.h"
 #include "game/services/AppLovin.h"
 #include "game/views/CanvasView.h"
 #include "game/views/SceneData.h"
@@ -64,6 +67,9 @@ void InjectLevelObjects(Ecs::Systems& systems, const LevelObjects& objects) {
     InjectIfSet(systems, objects.random);
     InjectIfSet(systems, objects.input);
     InjectIfSet(systems, objects.scenes);
+    InjectIfSet(systems, objects.audio);
+    InjectIfSet(systems, objects.soundMoments);
+    InjectIfSet(systems, objects.settings);
 }
 
 bool InitOrFail(Ecs::Systems& systems, Engine::Runtime& runtime, std::string_view owner) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 namespace Engine {
+class Audio;
 class EventReporter;
 class Input;
 class Random;
@@ -28,7 +29,9 @@ class GameService;
 class PlayerUpgradeService;
 class SaveService;
 class SceneData;
+class SettingsService;
 struct Config;
+struct SoundMoments;
 
 /// Every object the level pipeline's systems are handed, as the level scene's start-up hands them
 /// over. A system that needs something new gets it by a field here and a line in
@@ -50,6 +53,9 @@ struct LevelObjects {
     Engine::Random* random = nullptr;
     Engine::Input* input = nullptr;
     Engine::SceneManager* scenes = nullptr;
+    Engine::Audio* audio = nullptr;
+    SoundMoments* soundMoments = nullptr;
+    SettingsService* settings = nullptr;
 };
 
 /// Injects every object of `objects` that is set; one left null is not injected, and `Init` then

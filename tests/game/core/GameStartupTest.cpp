@@ -1,10 +1,12 @@
 #include "game/core/GameStartup.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiImage.h"
 #include "game/components/Character.h"
+#include "game/components/Coins.h"
 #include "game/components/Game.h"
 #include "game/components/Gdrp.h"
 #include "game/components/Slingshot.h"
@@ -15,6 +17,8 @@
 #include "game/core/pool/TrailService.h"
 #include "game/core/save/SaveService.h"
 #include "game/core/save/SaveUtility.h"
+#include "game/core/config/SoundMoments.h"
+#include "game/core/settings/PlayerSettings.h"
 #include "game/services/ServicesFixture.h"
 #include "game/views/CanvasView.h"
 #include "game/views/EnemyWavePoint.h"
@@ -42,6 +46,7 @@ protected:
         Tavrine::Service<Tavrine::SaveUtility>::Set(&utility);
         Tavrine::Service<SaveService>::Set(&save);
         Tavrine::Service<AppLovin>::Set(&Start());
+        Tavrine::Service<SettingsService>::Set(&settings);
         runtime.Scenes().Register("Level", [this](Engine::Scene& scene) { Build(scene); });
     }
     ~GameStartupTest() override {
@@ -49,6 +54,7 @@ protected:
         Tavrine::Service<SaveService>::Set(nullptr);
         Tavrine::Service<Tavrine::SaveUtility>::Set(nullptr);
         Tavrine::Service<AppLovin>::Set(nullptr);
+        Tavrine::Service<SettingsService>::Set(nullptr);
         Tavrine::Service<Tavrine::PoolService>::Set(nullptr);
         Tavrine::Service<Tavrine::TrailService>::Set(nullptr);
     }
@@ -82,6 +88,7 @@ protected:
         startup.sceneData = &data;
         startup.canvasView = &canvas;
         startup.config = &config;
+        startup.soundMoments = &moments;
         level = &startup;
         canvasView = &canvas;
     }
@@ -119,8 +126,29 @@ protected:
         Frames(1);
     }
 
+    static Engine::Audio& SilentAudio(Engine::Runtime& runtime) {
+        Engine::Audio& audio = Engine::Audio::Install(runtime, true);
+        const Engine::Status loaded = audio.LoadContent(SLINGSHOT_CONTENT_DIR);
+        EXPECT_TRUE(loaded.Ok()) << loaded.Err().Text();
+        return audio;
+    }
+    static SoundMoments ShippedMoments() {
+        auto moments = SoundMoments::Load(SLINGSHOT_CONTENT_DIR, [](const std::string&, bool) { return true; });
+        EXPECT_TRUE(moments.Ok()) << moments.Err().Text();
+        return moments.Ok() ? *moments : SoundMoments{};
+    }
+    int Played(const std::string& sound) const {
+        for (const auto& [name, count] : audio.PlayedCounts())
+            if (name == sound)
+                return count;
+        return 0;
+    }
+
     Tavrine::SaveUtility utility{folder};
     SaveService save = SaveService::Load(utility);
+    Engine::Audio& audio = SilentAudio(runtime);
+    SettingsService settings{folder, audio};
+    SoundMoments moments = ShippedMoments();
     GameStartup* level = nullptr;
     CanvasView* canvasView = nullptr;
 };

@@ -6,7 +6,9 @@
 #include "game/components/Combat.h"
 #include "game/components/Game.h"
 #include "game/components/Slingshot.h"
+#include "engine/audio/Audio.h"
 #include "game/core/AnalyticsService.h"
+#include "game/core/config/SoundMoments.h"
 #include "game/core/GameService.h"
 #include "game/core/PipelineWiring.h"
 #include "game/core/PlayerUpgradeService.h"
@@ -14,6 +16,7 @@
 #include "game/core/pool/TrailService.h"
 #include "game/core/save/SaveService.h"
 #include "game/core/save/SaveUtility.h"
+#include "game/core/settings/PlayerSettings.h"
 #include "game/services/ServicesFixture.h"
 #include "game/views/CanvasView.h"
 #include "game/views/SceneData.h"
@@ -46,6 +49,9 @@ protected:
         objects.random = &runtime.GetRandom();
         objects.input = &runtime.GetInput();
         objects.scenes = &runtime.Scenes();
+        objects.audio = &audio;
+        objects.soundMoments = &moments;
+        objects.settings = &settings;
     }
     ~PipelineTest() override { runtime.Shutdown(); }
 
@@ -63,6 +69,9 @@ protected:
     GameService gameService;
     AnalyticsService analytics{services->reporter, *save.levelSaves};
     PlayerUpgradeService playerUpgrades{*save.upgradeSaves, config.upgrade};
+    Engine::Audio audio{std::make_unique<Engine::SilentAudioDevice>()};
+    SoundMoments moments;
+    SettingsService settings{folder, audio};
     LevelObjects objects;
     Ecs::World world;
     Ecs::Systems systems{world};

@@ -1,0 +1,105 @@
+#include "game/systems/game/GameSoundSystem.h"
+
+#include "ecs/Shared.h"
+#include "ecs/Systems.h"
+#include "ecs/World.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UiEvents.h"
+#include "game/components/Character.h"
+#include "game/components/Coins.h"
+#include "game/components/Combat.h"
+#include "game/components/Slingshot.h"
+
+#include <algorithm>
+
+namespace Client {
+
+using namespace Components;
+
+void GameSoundSystem::Inject(const Ecs::Shared& shared) {
+    _audio = &shared.Get<Engine::Audio>();
+    _moments = &shared.Get<SoundMoments>();
+    _time = &shared.Get<Engine::Time>();
+}
+
+void GameSoundSystem::Init(Ecs::Systems& systems) {
+    _world = &systems.GetWorld();
+}
+
+void GameSoundSystem::Run(Ecs::Systems&) {
+    Phase();
+    Buttons();
+    Each<SlingshotShotEvent>(SoundMoment::SlingRelease);
+    Each<HealthZeroEvent, Door>(SoundMoment::Death);
+    DoorBlows();
+    Each<DoorDestroyEvent>(SoundMoment::DoorBreak);
+    Coins();
+}
+
+template <class Event, class... Exclude> void GameSoundSystem::Each(SoundMoment moment) {
+    for ([[maybe_unused]] Ecs::Entity e : _world->Filter<Ecs::Inc<Event>, Ecs::Exc<Exclude...>>())
+        Play(moment);
+}
+
+void GameSoundSystem::Play(SoundMoment moment, int variant) {
+    if (const std::string& sound = _moments->Sound(moment); !sound.empty())
+        _audio->Play(sound, variant);
+}
+
+void GameSoundSystem::Phase() {
+    for (Ecs::Entity e : _world->Filter<Ecs::Inc<Game>>()) {
+        const Game::State phase = _world->Get<Game>(e).state;
+        if (_phaseKnown && phase == _phase)
+            continue;
+        _phaseKnown = true;
+        _phase = phase;
+        switch (phase) {
+        case Game::State::Lobby:
+            _audio->PlayMusic(_moments->lobbyMusic, _moments->musicFadeSeconds);
+            break;
+        case Game::State::Game:
+            Play(SoundMoment::LevelStart);
+            _audio->PlayMusic(_moments->battleMusic, _moments->musicFadeSeconds);
+            break;
+        case Game::State::Fail:
+            _audio->StopMusic(_moments->musicFadeSeconds);
+            Play(SoundMoment::LevelFail);
+            break;
+        case Game::State::None: // the victory sequence
+            _audio->StopMusic(_moments->musicFadeSeconds);
+            Play(SoundMoment::LevelWin);
+            break;
+        }
+    }
+}
+
+void GameSoundSystem::Buttons() {
+    for (Ecs::Entity e : _world->Filter<Ecs::Inc<Engine::UiClickEvent>>()) {
+        const std::string& widget = _world->Get<Engine::UiClickEvent>(e).widgetName;
+        const auto& silent = _moments->silentButtons;
+        if (std::find(silent.begin(), silent.end(), widget) == silent.end())
+            Play(SoundMoment::ButtonClick);
+    }
+}
+
+void GameSoundSystem::DoorBlows() {
+    for (Ecs::Entity e : _world->Filter<Ecs::Inc<Door, Health>>()) {
+        const std::int32_t health = _world->Get<Health>(e).cur;
+        if (_doorHealth >= 0 && health < _doorHealth && health > 0)
+            Play(SoundMoment::DoorBlow);
+        _doorHealth = health;
+    }
+}
+
+void GameSoundSystem::Coins() {
+    for ([[maybe_unused]] Ecs::Entity e : _world->Filter<Ecs::Inc<CoinMoverFinishEvent>>()) {
+        // Coins of one flight arrive close together and climb in pitch; a pause starts again low.
+        if (_time->time - _lastCoinAt > _moments->coinStreakSeconds)
+            _coinStreak = 0;
+        _lastCoinAt = _time->time;
+        Play(SoundMoment::CoinArrival, _coinStreak++);
+    }
+}
+
+} // namespace Client
