@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/audio/SoundDefinitions.h"
 #include "engine/core/Log.h"
 
@@ -9,45 +10,10 @@
 namespace Engine {
 namespace {
 
-/// A silent device that remembers what each channel and the music were last told.
-class RecordingDevice final : public AudioDevice {
-public:
-    struct Channel {
-        int sound = -1;
-        float volume = 0;
-        bool loop = false;
-        bool playing = false;
-    };
-    std::map<int, Channel> channels;
-    int lastChannel = -1;
-    int music = -1;
-    float musicVolume = 0;
-    bool paused = false;
-
-    std::string_view Name() const override { return "recording"; }
-    int Channels() const override { return 8; }
-    Result<int> LoadSound(const std::filesystem::path&) override { return _sounds++; }
-    Result<int> LoadMusic(const std::filesystem::path&) override { return _music++; }
-    void Play(int channel, int sound, float volume, bool loop) override {
-        channels[channel] = {sound, volume, loop, true};
-        lastChannel = channel;
-    }
-    void SetVolume(int channel, float volume) override { channels[channel].volume = volume; }
-    void Stop(int channel) override { channels[channel].playing = false; }
-    void PlayMusic(int m, float) override { music = m; }
-    void StopMusic(float) override { music = -1; }
-    void SetMusicVolume(float volume) override { musicVolume = volume; }
-    void Pause(bool p) override { paused = p; }
-
-private:
-    int _sounds = 0;
-    int _music = 0;
-};
-
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto owned = std::make_unique<RecordingDevice>();
+        auto owned = std::make_unique<Testing::RecordingAudioDevice>();
         device = owned.get();
         audio = std::make_unique<Audio>(std::move(owned));
         const Status loaded = audio->LoadContent(SLINGSHOT_CONTENT_DIR);
@@ -67,7 +33,7 @@ protected:
         throw std::out_of_range(name);
     }
 
-    RecordingDevice* device = nullptr;
+    Testing::RecordingAudioDevice* device = nullptr;
     std::unique_ptr<Audio> audio;
     SoundDefinitions definitions;
 };

@@ -6,18 +6,17 @@
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiImage.h"
 #include "game/components/Character.h"
-#include "game/components/Coins.h"
 #include "game/components/Game.h"
 #include "game/components/Gdrp.h"
 #include "game/components/Slingshot.h"
 #include "game/components/Ui.h"
 #include "game/components/WavePoint.h"
 #include "game/core/Service.h"
+#include "game/core/config/SoundMoments.h"
 #include "game/core/pool/Pool.h"
 #include "game/core/pool/TrailService.h"
 #include "game/core/save/SaveService.h"
 #include "game/core/save/SaveUtility.h"
-#include "game/core/config/SoundMoments.h"
 #include "game/core/settings/PlayerSettings.h"
 #include "game/services/ServicesFixture.h"
 #include "game/views/CanvasView.h"
@@ -123,7 +122,14 @@ protected:
             world.Get<Engine::UiPointerDownEvent>(e).widgetName = widget;
         else
             world.Get<Engine::UiClickEvent>(e).widgetName = widget;
+        const std::uint32_t id = world.Id();
         Frames(1);
+        // As the interface's emitter does after the last step (this canvas has none), unless the
+        // frame replaced the level.
+        if (Ecs::World* same = Ecs::FindWorld(id)) {
+            same->DelAll<Engine::UiPointerDownEvent>();
+            same->DelAll<Engine::UiClickEvent>();
+        }
     }
 
     static Engine::Audio& SilentAudio(Engine::Runtime& runtime) {
@@ -133,7 +139,8 @@ protected:
         return audio;
     }
     static SoundMoments ShippedMoments() {
-        auto moments = SoundMoments::Load(SLINGSHOT_CONTENT_DIR, [](const std::string&, bool) { return true; });
+        auto moments =
+            SoundMoments::Load(SLINGSHOT_CONTENT_DIR, [](const std::string&, bool) { return true; });
         EXPECT_TRUE(moments.Ok()) << moments.Err().Text();
         return moments.Ok() ? *moments : SoundMoments{};
     }
@@ -300,6 +307,41 @@ TEST_F(GameStartupTest, ALevelStartsOnlyWithTheStartUpsServicesAndStopsTheRunWit
     ASSERT_TRUE(runtime.Failure().has_value());
     EXPECT_EQ(runtime.Failure()->found, "AppLovin missing");
     EXPECT_TRUE(runtime.QuitRequested());
+}
+
+TEST_F(GameStartupTest, EachPhaseOfTheLevelPlaysItsMusicAndItsSound) {
+    Load(0);
+    EXPECT_EQ(audio.MusicPlaying(), "lobby");
+    Ui(true, "lobby.start");
+    EXPECT_EQ(Played("level_start"), 1);
+    Seconds(1); // the lobby music fades out before the battle's starts
+    EXPECT_EQ(audio.MusicPlaying(), "battle");
+    PressKey("F3");
+    EXPECT_EQ(Played("fail_sting"), 1);
+    EXPECT_EQ(audio.MusicPlaying(), "");
+    Seconds(3);
+    EXPECT_EQ(Played("fail_sting"), 1);
+    EXPECT_EQ(Played("level_start"), 1);
+}
+
+TEST_F(GameStartupTest, TheSoundSwitchSilencesEffectsAndIsSavedAtOnceTheMusicSwitchTheMusic) {
+    Load(0);
+    Ui(false, "settings.sound");
+    EXPECT_FALSE(audio.EffectsEnabled());
+    Ui(true, "lobby.start");
+    Frames(3);
+    EXPECT_TRUE(audio.PlayedCounts().empty());
+    Ui(false, "settings.music");
+    EXPECT_EQ(audio.MusicPlaying(), "");
+
+    Engine::Audio other(std::make_unique<Engine::SilentAudioDevice>());
+    SettingsService restarted(folder, other);
+    EXPECT_FALSE(restarted.Settings().sound);
+    EXPECT_FALSE(restarted.Settings().music);
+    EXPECT_FALSE(other.EffectsEnabled());
+
+    Ui(false, "settings.sound");
+    EXPECT_EQ(Played("button"), 1); // the click that turned the sound back on is heard
 }
 
 } // namespace
