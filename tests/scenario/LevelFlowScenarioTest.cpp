@@ -1,62 +1,16 @@
 // The game as a player meets it: the real executable, headless and seeded, driven by a script
 // through the input path and read through its snapshots, analytics file, log and save.
-#include <gtest/gtest.h>
+#include "PlayedGame.h"
+#include "game/core/save/SaveService.h"
+#include "game/core/save/SaveUtility.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "game/core/save/SaveService.h"
-#include "game/core/save/SaveUtility.h"
-#include "game/core/save/TemporaryFolder.h"
-
 namespace {
 
-class LevelFlowScenarioTest : public ::testing::Test {
-protected:
-    /// Runs the game with `script`, the shipped advertising settings changed by `ads`; returns the exit status.
-    int Run(const nlohmann::json& script, const nlohmann::json& ads, double maxSeconds) {
-        nlohmann::json settings = Read(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "ads.json");
-        settings.merge_patch(ads);
-        Write(dir / "ads.json", settings.dump());
-        Write(dir / "script.json", script.dump());
-        std::ostringstream command;
-        command << SLINGSHOT_BINARY << " --headless --seed 7 --data-dir " << dir / "data" << " --ads "
-                << dir / "ads.json" << " --script " << dir / "script.json" << " --max-seconds " << maxSeconds
-                << " > " << dir / "out.txt" << " 2>&1";
-        const int status = std::system(command.str().c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    nlohmann::json Snapshot(const std::string& name) { return Read(dir / name); }
-    std::vector<nlohmann::json> Events() {
-        std::vector<nlohmann::json> events;
-        std::ifstream in(dir / "data" / "analytics" / "events.jsonl");
-        for (std::string line; std::getline(in, line);)
-            events.push_back(nlohmann::json::parse(line));
-        return events;
-    }
-    std::string Log() { return Text(dir / "data" / "logs" / "game.log"); }
-    static bool Visible(const nlohmann::json& snapshot, const std::string& widget) {
-        for (const auto& w : snapshot["widgets"])
-            if (w["name"] == widget)
-                return true;
-        return false;
-    }
-    static std::string Text(const std::filesystem::path& file) {
-        std::ifstream in(file);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    static nlohmann::json Read(const std::filesystem::path& file) { return nlohmann::json::parse(Text(file)); }
-    static void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
-    std::string Snap(const std::string& name) { return (dir / name).string(); }
-
-    Tavrine::Test::TemporaryFolder folder;
-    std::filesystem::path dir = folder.Path();
-};
+class LevelFlowScenarioTest : public Scenario::PlayedGame {};
 
 TEST_F(LevelFlowScenarioTest, TheFirstLevelLoadsOneSecondAfterStartWhenTheAdvertisingIsReadyAtOnce) {
     const nlohmann::json script = {{{"at", 0.97}, {"snapshot", Snap("before.json")}},
@@ -79,15 +33,14 @@ TEST_F(LevelFlowScenarioTest, TheFirstLevelLoadsAfterSevenSecondsWhenTheAdvertis
 }
 
 TEST_F(LevelFlowScenarioTest, StartFailAndRestartKeepTheSavedLevelAndReportTheLoss) {
-    const nlohmann::json script = {
-        {{"at", 1.5}, {"pointerDown", "lobby.start"}},
-        {{"at", 2.0}, {"snapshot", Snap("play.json")}},
-        {{"at", 2.5}, {"key", "F3"}},
-        {{"at", 3.4}, {"snapshot", Snap("early.json")}},
-        {{"when", {{"visible", "fail.restart"}}}, {"snapshot", Snap("fail.json")}},
-        {{"at", 4.5}, {"click", "fail.restart"}},
-        {{"at", 5.0}, {"focus", false}},
-        {{"at", 5.1}, {"snapshot", Snap("again.json")}}};
+    const nlohmann::json script = {{{"at", 1.5}, {"pointerDown", "lobby.start"}},
+                                   {{"at", 2.0}, {"snapshot", Snap("play.json")}},
+                                   {{"at", 2.5}, {"key", "F3"}},
+                                   {{"at", 3.4}, {"snapshot", Snap("early.json")}},
+                                   {{"when", {{"visible", "fail.restart"}}}, {"snapshot", Snap("fail.json")}},
+                                   {{"at", 4.5}, {"click", "fail.restart"}},
+                                   {{"at", 5.0}, {"focus", false}},
+                                   {{"at", 5.1}, {"snapshot", Snap("again.json")}}};
     ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 5.2), 0) << Text(dir / "out.txt");
     EXPECT_TRUE(Visible(Snapshot("play.json"), "game.doorBar"));
     EXPECT_EQ(Snapshot("play.json")["game"]["state"], "Game");
@@ -131,8 +84,10 @@ TEST_F(LevelFlowScenarioTest, TheSnapshotShowsTheLevelAndTheSavedProgressUnderGa
     ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 1.6), 0) << Text(dir / "out.txt");
     EXPECT_FALSE(Snapshot("startup.json").contains("game")) << "no level runs yet";
     const nlohmann::json expected = {
-        {"state", "Lobby"}, {"subState", 1}, {"level", 2}, {"scene", "Level03"}, {"money", 250},
-        {"upgrades", {{"unitsLevel", 1}, {"hpLevel", 2}, {"damageLevel", 3}}}, {"openUnitsCount", 4}};
+        {"state", "Lobby"},   {"subState", 1},
+        {"level", 2},         {"scene", "Level03"},
+        {"money", 250},       {"upgrades", {{"unitsLevel", 1}, {"hpLevel", 2}, {"damageLevel", 3}}},
+        {"openUnitsCount", 4}};
     EXPECT_EQ(Snapshot("lobby.json")["game"], expected);
 }
 

@@ -79,6 +79,7 @@ void WinScreen::SetUnitLabelText(const std::string& text) {
 }
 
 void WinScreen::SetProgressBarAmount(float value) {
+    value = std::clamp(value, 0.0f, 1.0f);
     for (const auto* bar : {&_bar1Image, &_bar1BgImage, &_bar2Image})
         if (Engine::UiImage* image = bar->Get())
             image->SetFillAmount(value);

@@ -6,6 +6,7 @@
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiImage.h"
 #include "game/components/Character.h"
+#include "game/components/Coins.h"
 #include "game/components/Game.h"
 #include "game/components/Gdrp.h"
 #include "game/components/Slingshot.h"
@@ -245,6 +246,29 @@ TEST_F(GameStartupTest, DoorFallingAndLastEnemyDyingInOneFrameIsAWin) {
     EXPECT_EQ(Count<WavePointDeleteAllCmd>(), 1u);
     EXPECT_FALSE(World().IsAlive(GameRecord().slingshotEntity));
     EXPECT_FALSE(Active(canvasView->gameScreen));
+}
+
+TEST_F(GameStartupTest, TwoNextClicksInOneFramePayTheRewardOnceAndCoinsInFlightAreCreditedWhenTheLevelGoes) {
+    Load(0);
+    Ui(true, "lobby.start");
+    Frames(1);
+    World().Get<EnemyAllDeadEvent>(World().NewEntity());
+    Seconds(1.2); // the report, a second, the offer of an interstitial inside its cooldown, the screen
+    ASSERT_EQ(GameRecord().state, Game::State::None);
+    const int reward = [&] {
+        for (Ecs::Entity e : World().Filter<Ecs::Inc<GameWin>>())
+            return World().Get<GameWin>(e).reward;
+        return 0;
+    }();
+    ASSERT_GE(reward, 20);
+    for (int i = 0; i < 2; ++i)
+        World().Get<Engine::UiClickEvent>(World().NewEntity()).widgetName = "win.next";
+    const int before = save.moneyService->Amount();
+    Frames(1);
+    EXPECT_EQ(Count<CoinMoveComponent>(), 8u); // one burst
+    runtime.Scenes().LoadScene("Level");       // the level goes with every coin in the air
+    Frames(1);
+    EXPECT_EQ(save.moneyService->Amount(), before + reward);
 }
 
 TEST_F(GameStartupTest, FailureReportsWaitsASecondAndRestartsTheSameLevel) {
