@@ -2,14 +2,20 @@
 
 #include "engine/core/CommandLine.h"
 #include "engine/core/Paths.h"
+#include "game/core/config/Config.h"
+#include "game/core/config/ConfigLoader.h"
+#include "game/core/save/LevelSaves.h"
 #include "game/core/save/SaveFormatter.h"
 #include "game/core/save/SaveService.h"
 #include "game/core/save/SaveUtility.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <fmt/format.h>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -18,9 +24,10 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: slingshot save show|set KEY=VALUE...|reset [--data-dir DIR]\n"
-    "keys: money, isDirty, unitsLevel, hpLevel, damageLevel, level (counted from 0),\n"
-    "      openUnitsCount, experience, isGdrpFirstShow\n";
+    "usage: slingshot save show|set KEY=VALUE...|reset [--data-dir DIR] [--content-dir DIR]\n"
+    "keys: money (0 or more), isDirty, unitsLevel (0 to the configured unitsMaxLevel - 1),\n"
+    "      hpLevel and damageLevel (0 to 999), level (counted from 0, to 999999),\n"
+    "      openUnitsCount (0 to the number of lock items), experience (0 to 99), isGdrpFirstShow\n";
 
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "slingshot save: %s\n", message.c_str());
@@ -63,53 +70,73 @@ void Print(const Client::SaveService& state) {
 /// One change of `set`, checked before anything is written.
 using Change = std::function<void(Client::SaveService&)>;
 
-bool ParseChange(std::string_view assignment, Change& change, std::string& error) {
-    std::size_t eq = assignment.find('=');
-    std::string_view key = assignment.substr(0, eq);
-    std::string_view text = eq == std::string_view::npos ? "" : assignment.substr(eq + 1);
-    auto integer = [&](auto apply) {
-        std::int32_t value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
-            error = fmt::format("{}: expected a 32-bit integer, got '{}'", key, text);
-            return false;
-        }
-        change = [apply, value](Client::SaveService& s) { apply(s, value); };
-        return true;
-    };
-    auto boolean = [&](auto apply) {
-        if (text != "true" && text != "false") {
-            error = fmt::format("{}: expected true or false, got '{}'", key, text);
-            return false;
-        }
-        bool value = text == "true";
-        change = [apply, value](Client::SaveService& s) { apply(s, value); };
-        return true;
-    };
+/// The values a saved field may hold: what the game can use. The unlocks and the items-per-shot
+/// upgrade are bounded by the configuration.
+struct Ranges {
+    std::int32_t unitsLevel;     ///< Highest items-per-shot upgrade level.
+    std::int32_t openUnitsCount; ///< Number of slingshot items that can be unlocked.
+};
+
+/// The range of an integer field, its name and how to apply a value.
+struct IntegerField {
+    std::string_view key;
+    std::int32_t min, max;
+    void (*apply)(Client::SaveService&, std::int32_t);
+};
+
+bool ParseChange(std::string_view assignment, const Ranges& ranges, Change& change, std::string& error) {
+    const std::size_t eq = assignment.find('=');
     if (eq == std::string_view::npos) {
         error = fmt::format("expected KEY=VALUE, got '{}'", assignment);
         return false;
     }
-    if (key == "money" || key == "amount")
-        return integer([](Client::SaveService& s, std::int32_t v) {
-            bool isDirty = s.moneyService->isDirty;
-            s.moneyService->SetAmount(v);
-            s.moneyService->isDirty = isDirty;
-        });
+    const std::string_view key = assignment.substr(0, eq);
+    const std::string_view text = assignment.substr(eq + 1);
+    constexpr std::int32_t kMaxUpgrade = 999;
+    const IntegerField integers[] = {
+        {"money", 0, std::numeric_limits<std::int32_t>::max(),
+         [](Client::SaveService& s, std::int32_t v) {
+             const bool isDirty = s.moneyService->isDirty;
+             s.moneyService->SetAmount(v);
+             s.moneyService->isDirty = isDirty;
+         }},
+        {"unitsLevel", 0, ranges.unitsLevel,
+         [](Client::SaveService& s, std::int32_t v) { s.upgradeSaves->unitsLevel = v; }},
+        {"hpLevel", 0, kMaxUpgrade,
+         [](Client::SaveService& s, std::int32_t v) { s.upgradeSaves->hpLevel = v; }},
+        {"damageLevel", 0, kMaxUpgrade,
+         [](Client::SaveService& s, std::int32_t v) { s.upgradeSaves->damageLevel = v; }},
+        {"level", 0, Client::LevelSavesExtension::maxLevel,
+         [](Client::SaveService& s, std::int32_t v) { s.levelSaves->level = v; }},
+        {"openUnitsCount", 0, ranges.openUnitsCount,
+         [](Client::SaveService& s, std::int32_t v) { s.playerSaves->openUnitsCount = v; }},
+        {"experience", 0, 99, [](Client::SaveService& s, std::int32_t v) { s.playerSaves->experience = v; }},
+    };
+    for (const IntegerField& field : integers) {
+        if (key != field.key && !(key == "amount" && field.key == "money"))
+            continue;
+        std::int64_t value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < field.min ||
+            value > field.max) {
+            error = fmt::format("{}: expected a whole number from {} to {}, got '{}'", key, field.min,
+                                field.max, text);
+            return false;
+        }
+        change = [apply = field.apply, value](Client::SaveService& s) { apply(s, std::int32_t(value)); };
+        return true;
+    }
+    auto boolean = [&](void (*apply)(Client::SaveService&, bool)) {
+        if (text != "true" && text != "false") {
+            error = fmt::format("{}: expected true or false, got '{}'", key, text);
+            return false;
+        }
+        const bool value = text == "true";
+        change = [apply, value](Client::SaveService& s) { apply(s, value); };
+        return true;
+    };
     if (key == "isDirty")
         return boolean([](Client::SaveService& s, bool v) { s.moneyService->isDirty = v; });
-    if (key == "unitsLevel")
-        return integer([](Client::SaveService& s, std::int32_t v) { s.upgradeSaves->unitsLevel = v; });
-    if (key == "hpLevel")
-        return integer([](Client::SaveService& s, std::int32_t v) { s.upgradeSaves->hpLevel = v; });
-    if (key == "damageLevel")
-        return integer([](Client::SaveService& s, std::int32_t v) { s.upgradeSaves->damageLevel = v; });
-    if (key == "level")
-        return integer([](Client::SaveService& s, std::int32_t v) { s.levelSaves->level = v; });
-    if (key == "openUnitsCount")
-        return integer([](Client::SaveService& s, std::int32_t v) { s.playerSaves->openUnitsCount = v; });
-    if (key == "experience")
-        return integer([](Client::SaveService& s, std::int32_t v) { s.playerSaves->experience = v; });
     if (key == "isGdrpFirstShow")
         return boolean([](Client::SaveService& s, bool v) { s.netServiceSaves->isGdrpFirstShow = v; });
     error = fmt::format("unknown key '{}'", key);
@@ -127,13 +154,31 @@ ReadStatus ReadState(const std::filesystem::path& path, Client::SaveService& sta
     if (!Tavrine::SaveUtility::ReadFile(path, bytes, error))
         return ReadStatus::Broken;
     if (!Tavrine::SaveFormatter::Deserialize(bytes, state, error)) {
-        error = fmt::format(
-            "{} is broken: {}. The file is left in place: the game deletes it on its next start, or remove "
-            "it by hand",
-            path.string(), error);
+        error = fmt::format("{} is broken: {}", path.string(), error);
         return ReadStatus::Broken;
     }
     return ReadStatus::Read;
+}
+
+/// Moves a broken save aside as "gs.broken-<UTC time>" so that nothing of it is lost.
+bool MoveAside(const std::filesystem::path& path, std::filesystem::path& moved, std::string& error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    moved = path;
+    moved += std::string(".broken-") + stamp;
+    for (int n = 2; std::filesystem::exists(moved); ++n) {
+        moved = path;
+        moved += fmt::format(".broken-{}-{}", stamp, n);
+    }
+    std::error_code ec;
+    std::filesystem::rename(path, moved, ec);
+    if (ec)
+        error = fmt::format("cannot move the broken {} aside to {}: {}", path.string(), moved.string(),
+                            ec.message());
+    return !ec;
 }
 
 } // namespace
@@ -142,42 +187,56 @@ int RunSaveTool(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty())
         return Fail(2, std::string("no command\n") + usage);
-    std::string_view command = args.front();
+    const std::string_view command = args.front();
+    if (command != "show" && command != "set" && command != "reset")
+        return Fail(2, fmt::format("unknown command '{}'\n{}", command, usage));
     std::vector<std::string_view> options;
-    std::vector<Change> changes;
-    std::string error;
+    std::vector<std::string_view> assignments;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i].starts_with("--")) {
             options.push_back(args[i]);
             if (i + 1 < args.size())
                 options.push_back(args[++i]);
-            continue;
-        }
-        if (command != "set")
+        } else if (command == "set") {
+            assignments.push_back(args[i]);
+        } else {
             return Fail(2, fmt::format("{} takes no '{}'\n{}", command, args[i], usage));
-        if (!ParseChange(args[i], changes.emplace_back(), error))
-            return Fail(2, error);
+        }
     }
     std::string dataDir;
+    std::string contentDir = SLINGSHOT_DEFAULT_CONTENT_DIR;
     Engine::CommandLine commandLine;
     commandLine.Text("--data-dir", dataDir, "DIR", "the persistent data folder");
+    commandLine.Text("--content-dir", contentDir, "DIR", "the content folder (the ranges of set)");
+    std::string error;
     if (!commandLine.Parse(options, error))
         return Fail(2, error + "\n" + usage);
-    if (command != "show" && command != "set" && command != "reset")
-        return Fail(2, fmt::format("unknown command '{}'\n{}", command, usage));
-    if (command == "set" && changes.empty())
+    if (command == "set" && assignments.empty())
         return Fail(2, std::string("set needs at least one KEY=VALUE\n") + usage);
+    std::vector<Change> changes;
+    if (command == "set") {
+        Client::Config config;
+        if (!Client::ConfigLoader::Load(contentDir, config, error))
+            return Fail(1, "the ranges of the fields come from the configuration: " + error);
+        const Ranges ranges{std::max(config.upgradePopupConfig.unitsMaxLevel - 1, 0),
+                            std::int32_t(config.playerExperience.lockItems.size())};
+        for (const std::string_view assignment : assignments)
+            if (!ParseChange(assignment, ranges, changes.emplace_back(), error))
+                return Fail(2, error);
+    }
 
     Engine::Paths paths;
     if (!paths.Init(dataDir, {}, error))
         return Fail(1, error);
     Tavrine::SaveUtility utility(paths.PersistentDataPath());
-    std::filesystem::path path = utility.GetPath(Client::SaveService::fileName);
+    const std::filesystem::path path = utility.GetPath(Client::SaveService::fileName);
 
     Client::SaveService state;
-    ReadStatus status = ReadState(path, state, error);
-    if (status == ReadStatus::Broken)
-        return Fail(1, error);
+    const ReadStatus status = ReadState(path, state, error);
+    if (status == ReadStatus::Broken && command != "reset")
+        return Fail(1, error +
+                           ". The file is left in place: 'slingshot save reset' moves it aside and writes a "
+                           "fresh state; the game deletes it on its next start");
     if (command == "show") {
         if (status == ReadStatus::NoFile) {
             std::fprintf(stderr,
@@ -188,8 +247,16 @@ int RunSaveTool(int argc, char** argv) {
         Print(state);
         return 0;
     }
-    if (command == "reset")
+    if (command == "reset") {
+        std::filesystem::path moved;
+        if (status == ReadStatus::Broken) {
+            if (!MoveAside(path, moved, error))
+                return Fail(1, error);
+            std::fprintf(stderr, "slingshot save: %s\nslingshot save: moved the broken file aside to %s\n",
+                         error.c_str(), moved.string().c_str());
+        }
         state = Client::SaveService{};
+    }
     state.CreateMissingParts();
     for (const Change& change : changes)
         change(state);

@@ -54,7 +54,8 @@ inline AddExperienceResult AddPlayerExperience(PlayerSaves& playerSaves, const P
 /// How many leading lock items of `config` the player may shoot.
 inline std::int32_t GetUnlockUnitsCount(const PlayerSaves& playerSaves,
                                         const PlayerExperienceConfig& config) {
-    return std::min(playerSaves.openUnitsCount, static_cast<std::int32_t>(config.lockItems.size()));
+    return std::clamp(playerSaves.openUnitsCount, std::int32_t(0),
+                      static_cast<std::int32_t>(config.lockItems.size()));
 }
 
 } // namespace PlayerSavesExtension

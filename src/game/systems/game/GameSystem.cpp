@@ -150,7 +150,7 @@ void GameSystem::Fail(Game& game) {
         break;
     case 5:
         if (game.stateTime > 1.0f) {
-            _appLovin->ShowInterstitialIfReady(_levelSaves->level + 1);
+            _appLovin->ShowInterstitialIfReady(LevelSavesExtension::GetLevelForText(*_levelSaves));
             SetActive(_canvasView->failScreen, true);
             game.subState = 10;
         }

@@ -59,7 +59,7 @@ void GameSystem::SlingshotHide() {
 }
 
 void GameSystem::InitUi() {
-    _canvasView->SetLevelText(fmt::format("LEVEL {}", _levelSaves->level + 1));
+    _canvasView->SetLevelText(fmt::format("LEVEL {}", LevelSavesExtension::GetLevelForText(*_levelSaves)));
 }
 
 void GameSystem::SlingshotShow() {

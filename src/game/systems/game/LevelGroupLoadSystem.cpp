@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/components/Game.h"
 #include "game/core/config/LevelGroupConfig.h"
+#include "game/core/save/LevelSaves.h"
 #include "game/core/save/SaveService.h"
 #include "game/core/save/SaveUtility.h"
 
@@ -25,12 +26,14 @@ void LevelGroupLoadSystem::Inject(const Ecs::Shared& shared) {
 void LevelGroupLoadSystem::Run(Ecs::Systems& systems) {
     Ecs::World& world = systems.GetWorld();
     for (Ecs::Entity e : world.Filter<Ecs::Inc<LevelNextCmd>>()) {
-        world.Get<LevelLoadCmd>(world.NewEntity()).id = _levelState->level + 1;
-        _levelState->level += 1;
+        const std::int32_t next =
+            std::min(LevelSavesExtension::GetLevel(*_levelState) + 1, LevelSavesExtension::maxLevel);
+        world.Get<LevelLoadCmd>(world.NewEntity()).id = next;
+        _levelState->level = next;
         world.DelEntity(e);
     }
     for (Ecs::Entity e : world.Filter<Ecs::Inc<LevelLoadCurrentCmd>>()) {
-        world.Get<LevelLoadCmd>(world.NewEntity()).id = _levelState->level;
+        world.Get<LevelLoadCmd>(world.NewEntity()).id = LevelSavesExtension::GetLevel(*_levelState);
         world.DelEntity(e);
     }
     // Includes the requests made just above: they joined before this loop began.
