@@ -1,5 +1,6 @@
 #include "game/core/config/ConfigRecords.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace Client {
@@ -126,8 +127,13 @@ void Read(const ConfigNode& node, PlayerExperienceConfig& record, const PlayerLo
 
 void Read(const ConfigNode& node, LevelGroupConfig& record) {
     node.ReadObject([&](ConfigObject& o) {
-        o.Read("cellBossIcon", record.cellBossIcon);
-        o.Read("cellMarkIcon", record.cellMarkIcon);
+        for (auto [name, icon] : {std::pair{"cellBossIcon", &record.cellBossIcon},
+                                  std::pair{"cellMarkIcon", &record.cellMarkIcon}}) {
+            ConfigNode node = o.Required(name);
+            *icon = node.String();
+            if (icon->empty())
+                node.Fail("the name of the sprite the group popup shows on a boss cell");
+        }
         if (auto color = o.Member("passedColor"))
             record.passedColor = color->Color();
         if (auto color = o.Member("currentColor"))
@@ -141,7 +147,11 @@ void Read(const ConfigNode& node, LevelGroupConfig& record) {
             element.ReadObject([&](ConfigObject& g) {
                 auto& group = record.groups.emplace_back();
                 g.Read("name", group.name);
-                g.Read("sprites", group.sprites);
+                ConfigNode sprites = g.Required("sprites");
+                group.sprites = sprites.Strings();
+                // The group popup alternates between the first two after every round of the groups.
+                if (group.sprites.size() < 2 || std::ranges::any_of(group.sprites, &std::string::empty))
+                    sprites.Fail("the names of at least two sprites of the group");
                 g.Read("levels", group.levels);
                 levelCount += group.levels.size();
             });
@@ -191,18 +201,20 @@ void Read(const ConfigNode& node, SpecialUnitButtonConfig& record, const PlayerL
         if (auto type = o.Member("queueAddedType"))
             record.queueAddedType =
                 type->Enum<QueueAddedType>({{"One", QueueAddedType::One}, {"Round", QueueAddedType::Round}});
-        auto list = o.Member("list");
-        if (!list)
-            return;
+        ConfigNode list = o.Required("list");
         record.list.clear();
-        for (const ConfigNode& element : list->Elements())
+        for (const ConfigNode& element : list.Elements())
             element.ReadObject([&](ConfigObject& i) {
                 auto& item = record.list.emplace_back();
                 i.Read("level", item.level);
-                if (auto available = i.Member("availableItems"))
-                    item.availableItems = LockItemList(*available, items);
+                ConfigNode available = i.Required("availableItems");
+                item.availableItems = LockItemList(available, items);
+                if (item.availableItems.empty())
+                    available.Fail("at least one lock item the special unit button may offer");
             });
-        ExpectAscendingLevels(*list, record.list);
+        if (record.list.empty())
+            list.Fail("at least one entry");
+        ExpectAscendingLevels(list, record.list);
     });
 }
 

@@ -45,7 +45,8 @@ json MinimalDocument() {
             "enemyMask": [[12], [11]],
             "level": { "levels": ["Level01"] },
             "playerExperience": { "lockItems": ["Stone"], "experiencePerLevel": [{ "level": 0, "experience": 50 }] },
-            "levelGroupConfig": { "groups": [{ "levels": ["Level01"] }] }
+            "levelGroupConfig": { "cellBossIcon": "boss", "cellMarkIcon": "mark",
+                                  "groups": [{ "sprites": ["icon", "icon2"], "levels": ["Level01"] }] }
         }
     })");
 }
@@ -112,6 +113,15 @@ TEST(ConfigLoaderTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
         {"/config/playerExperience/experiencePerLevel/1", json::parse(R"({"level": 0, "experience": 5})"),
          "experiencePerLevel/1: expected a \"level\" above 0"},
         {"/config/level", nullptr, "config.json: /config: expected a member \"level\""},
+        {"/config/levelGroupConfig/groups/0/sprites",
+         {"icon"},
+         "/config/levelGroupConfig/groups/0/sprites: expected the names of at least two sprites"},
+        {"/config/levelGroupConfig/cellMarkIcon", "",
+         "/config/levelGroupConfig/cellMarkIcon: expected the name of the sprite"},
+        {"/config/specialUnitButtonConfig", json::parse(R"({"list": []})"),
+         "/config/specialUnitButtonConfig/list: expected at least one entry"},
+        {"/config/specialUnitButtonConfig", json::parse(R"({"list": [{"level": 1, "availableItems": []}]})"),
+         "/config/specialUnitButtonConfig/list/0/availableItems: expected at least one lock item"},
         {"/config/specialUnitButtonConfig",
          json::parse(R"({"list": [{"level": 1, "availableItems": ["Ghost"]}]})"),
          "/config/specialUnitButtonConfig/list/0/availableItems/0: expected the name of an entry"},
