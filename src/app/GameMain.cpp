@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationWorld.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/CommandLine.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/display/Display.h"
 #include "engine/display/UiDisplay.h"
@@ -16,6 +17,8 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameBoot.h"
+#include "game/core/save/SaveService.h"
+#include "game/core/save/SaveUtility.h"
 
 #include <csignal>
 #include <cstdio>
@@ -49,11 +52,23 @@ int RunGame(int argc, char** argv) {
     Engine::Runtime::Options runtimeOptions;
     runtimeOptions.seed = options.seed;
     Engine::Runtime runtime(runtimeOptions);
-    if (!runtime.GetPaths().Init(options.dataDir, options.contentDir, error) ||
-        !Engine::Log::OpenFile(runtime.GetPaths().LogFile(), error)) {
+    if (!runtime.GetPaths().Init(options.dataDir, options.contentDir, error)) {
         std::fprintf(stderr, "slingshot: %s\n", error.c_str());
-        return 1;
+        return kExitStartFailed;
     }
+    Engine::DataFolderLock lock;
+    if (Engine::Status locked = lock.Acquire(runtime.GetPaths().PersistentDataPath()); !locked) {
+        std::fprintf(stderr, "slingshot: %s\n", locked.Err().Text().c_str());
+        return kExitBadArguments;
+    }
+    if (!Engine::Log::OpenFile(runtime.GetPaths().LogFile(), error)) {
+        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+        return kExitStartFailed;
+    }
+    if (Tavrine::SaveUtility(runtime.GetPaths().PersistentDataPath())
+            .RemoveLeftover(Client::SaveService::fileName))
+        Engine::Log::Warning(
+            "SaveUtility: removed the temporary save file that an earlier run left when it was killed");
     if (int status = InstallOutsideServices(runtime, options.adsFile, options.headless, error)) {
         std::fprintf(stderr, "slingshot: %s\n", error.c_str());
         return status;

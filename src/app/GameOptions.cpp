@@ -58,7 +58,7 @@ std::string GameHelp(const Engine::CommandLine& commandLine) {
     return fmt::format("{}\nOptions:\n{}\n{}\n{}\nExit status:\n"
                        "  {}  the run ended normally\n"
                        "  {}  the data folder, the content or the window could not start\n"
-                       "  {}  a bad option, script or output path\n"
+                       "  {}  a bad option, script or output path, or the data folder is in use\n"
                        "  {}  the script failed or a requested output file was not written\n",
                        kSynopsis, commandLine.Usage(), kTools, kKeys, int(kExitOk), int(kExitStartFailed),
                        int(kExitBadArguments), int(kExitScriptFailed));

@@ -1,6 +1,7 @@
 #include "app/SaveTool.h"
 
 #include "engine/core/CommandLine.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Paths.h"
 #include "game/core/config/Config.h"
 #include "game/core/config/ConfigLoader.h"
@@ -228,8 +229,13 @@ int RunSaveTool(int argc, char** argv) {
     Engine::Paths paths;
     if (!paths.Init(dataDir, {}, error))
         return Fail(1, error);
+    Engine::DataFolderLock lock;
+    if (Engine::Status locked = lock.Acquire(paths.PersistentDataPath()); !locked)
+        return Fail(2, locked.Err().Text());
     Tavrine::SaveUtility utility(paths.PersistentDataPath());
     const std::filesystem::path path = utility.GetPath(Client::SaveService::fileName);
+    if (utility.RemoveLeftover(Client::SaveService::fileName))
+        std::fprintf(stderr, "slingshot save: removed the temporary save file that a killed run left\n");
 
     Client::SaveService state;
     const ReadStatus status = ReadState(path, state, error);

@@ -92,4 +92,9 @@ bool SaveUtility::ReadFile(const std::filesystem::path& path, std::vector<std::u
     return true;
 }
 
+bool SaveUtility::RemoveLeftover(std::string_view name) const {
+    std::error_code ec;
+    return std::filesystem::remove(AtomicFile::TemporaryPath(GetPath(name)), ec);
+}
+
 } // namespace Tavrine

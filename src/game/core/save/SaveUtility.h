@@ -34,6 +34,9 @@ public:
     std::optional<Client::SaveService> Load(std::string_view name);
     /// Deletes the save folder with everything in it, if it exists.
     void Clear();
+    /// Removes the temporary file of `name` that a run killed while saving left behind; true when
+    /// there was one. Call it only while holding the data folder's lock (no save can be under way).
+    bool RemoveLeftover(std::string_view name) const;
 
     /// Reads the bytes of `path` (at most maxFileSize); false with a message naming the file otherwise.
     static bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
