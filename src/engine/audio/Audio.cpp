@@ -216,22 +216,24 @@ void Audio::PlayMusic(std::string_view track, float fadeSeconds) {
     _musicFade = fadeSeconds;
     if (_musicPlaying == track || !_musicEnabled || !_focused)
         return;
-    if (_musicPlaying.empty() && _musicStartAt < 0) {
+    FadeOutMusic(fadeSeconds);
+    // SDL_mixer waits for a fade-out to end before another piece can fade in: start after it.
+    _musicStartAt = std::max(_now, _musicSilentAt);
+    if (_musicStartAt <= _now)
         StartWantedMusic();
-        return;
-    }
-    if (!_musicPlaying.empty())
-        _device->StopMusic(fadeSeconds);
-    _musicPlaying.clear();
-    if (_musicStartAt < 0)
-        _musicStartAt = _now + fadeSeconds;
 }
 
 void Audio::StopMusic(float fadeSeconds) {
     _musicWanted.clear();
     _musicStartAt = -1;
-    if (!_musicPlaying.empty())
-        _device->StopMusic(fadeSeconds);
+    FadeOutMusic(fadeSeconds);
+}
+
+void Audio::FadeOutMusic(float fadeSeconds) {
+    if (_musicPlaying.empty())
+        return;
+    _device->StopMusic(fadeSeconds);
+    _musicSilentAt = _now + std::max(fadeSeconds, 0.f);
     _musicPlaying.clear();
 }
 
@@ -281,11 +283,12 @@ void Audio::SetMusicEnabled(bool enabled) {
         return;
     _musicEnabled = enabled;
     if (enabled) {
-        StartWantedMusic();
+        if (!_musicWanted.empty())
+            PlayMusic(_musicWanted, _musicFade);
         return;
     }
-    if (!_musicPlaying.empty())
-        _device->StopMusic(0);
+    _device->StopMusic(0); // also ends a fade-out at once
+    _musicSilentAt = _now;
     _musicPlaying.clear();
     _musicStartAt = -1;
 }
@@ -295,8 +298,8 @@ void Audio::SetFocused(bool focused) {
         return;
     _focused = focused;
     _device->Pause(!focused);
-    if (focused && _musicPlaying != _musicWanted)
-        StartWantedMusic();
+    if (focused && !_musicWanted.empty())
+        PlayMusic(_musicWanted, _musicFade);
 }
 
 void Audio::Update(double now) {

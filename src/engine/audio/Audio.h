@@ -121,6 +121,7 @@ private:
     void ApplyVolumes();
     void StartLoops();
     void StartWantedMusic();
+    void FadeOutMusic(float fadeSeconds);
 
     std::unique_ptr<AudioDevice> _device;
     std::vector<Sound> _sounds;
@@ -137,7 +138,8 @@ private:
     double _now = 0;
     std::string _musicWanted;
     std::string _musicPlaying;
-    double _musicStartAt = -1; ///< When the wanted music starts after a fade; -1 for nothing waiting.
+    double _musicStartAt = -1;  ///< When the wanted music starts after a fade; -1 for nothing waiting.
+    double _musicSilentAt = -1; ///< When the last fade-out ends.
     float _musicFade = 0;
     std::unordered_set<std::string> _reportedUnknown;
 };

@@ -107,8 +107,14 @@ TEST_F(AudioTest, MusicChangesAfterTheFadeAndFollowsItsSwitch) {
     audio->PlayMusic("lobby", 1); // remembered while off
     audio->SetMusicEnabled(true);
     EXPECT_EQ(audio->MusicPlaying(), "lobby");
+    audio->Update(2.0);
     audio->StopMusic(1);
     EXPECT_EQ(audio->MusicPlaying(), "");
+    audio->PlayMusic("battle", 1); // waits for the fade-out, which the mixer cannot overlap
+    EXPECT_EQ(audio->MusicPlaying(), "");
+    EXPECT_EQ(device->music, -1);
+    audio->Update(3.0);
+    EXPECT_EQ(audio->MusicPlaying(), "battle");
 }
 
 TEST_F(AudioTest, ALoopStopsWithTheEffectsSwitchAndComesBackWithIt) {
