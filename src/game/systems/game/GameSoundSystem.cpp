@@ -10,6 +10,7 @@
 #include "game/components/Coins.h"
 #include "game/components/Combat.h"
 #include "game/components/Slingshot.h"
+#include "game/services/AppLovin.h"
 
 #include <algorithm>
 
@@ -21,10 +22,12 @@ void GameSoundSystem::Inject(const Ecs::Shared& shared) {
     _audio = &shared.Get<Engine::Audio>();
     _moments = &shared.Get<SoundMoments>();
     _time = &shared.Get<Engine::Time>();
+    _appLovin = &shared.Get<AppLovin>();
 }
 
 void GameSoundSystem::Init(Ecs::Systems& systems) {
     _world = &systems.GetWorld();
+    _rewarded = _appLovin->rewardedVideoFinished && _appLovin->rewardedVideoRewardEarned; // an old one
 }
 
 void GameSoundSystem::Run(Ecs::Systems&) {
@@ -35,6 +38,7 @@ void GameSoundSystem::Run(Ecs::Systems&) {
     DoorBlows();
     Each<DoorDestroyEvent>(SoundMoment::DoorBreak);
     Coins();
+    VideoReward();
 }
 
 template <class Event, class... Exclude> void GameSoundSystem::Each(SoundMoment moment) {
@@ -100,6 +104,13 @@ void GameSoundSystem::Coins() {
         _lastCoinAt = _time->time;
         Play(SoundMoment::CoinArrival, _coinStreak++);
     }
+}
+
+void GameSoundSystem::VideoReward() {
+    const bool rewarded = _appLovin->rewardedVideoFinished && _appLovin->rewardedVideoRewardEarned;
+    if (rewarded && !_rewarded)
+        Play(SoundMoment::VideoReward);
+    _rewarded = rewarded;
 }
 
 } // namespace Client

@@ -17,9 +17,12 @@ class World;
 
 namespace Client {
 
+class AppLovin;
+
 /// The one place where the game's moments become sounds. It runs after every other step and
 /// watches what the frame left behind: the events of this frame (each lives exactly one pipeline
-/// cycle, so a step after all others sees each one once), the level's phase and the door's health.
+/// cycle, so a step after all others sees each one once), the level's phase, the door's health and
+/// the advertising wrapper's reward flags.
 /// Which sound a moment plays, and the music of each phase, come from content (SoundMoments).
 class GameSoundSystem : public Ecs::System {
 public:
@@ -35,16 +38,19 @@ private:
     void Buttons();
     void DoorBlows();
     void Coins();
+    void VideoReward();
 
     Ecs::World* _world = nullptr;
     Engine::Audio* _audio = nullptr;
     const SoundMoments* _moments = nullptr;
     const Engine::Time* _time = nullptr;
+    const AppLovin* _appLovin = nullptr;
     Components::Game::State _phase = Components::Game::State::None;
     bool _phaseKnown = false;
     std::int32_t _doorHealth = -1;
     int _coinStreak = 0;
     double _lastCoinAt = -1e9;
+    bool _rewarded = false; ///< The last rewarded video's reward, as last seen.
 };
 
 } // namespace Client

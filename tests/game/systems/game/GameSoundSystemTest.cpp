@@ -3,6 +3,7 @@
 #include "ecs/PipelineReady.h"
 #include "ecs/Systems.h"
 #include "ecs/World.h"
+#include "engine/Runtime.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/audio/SoundDefinitions.h"
@@ -13,6 +14,7 @@
 #include "game/components/Combat.h"
 #include "game/components/Game.h"
 #include "game/components/Slingshot.h"
+#include "game/services/AppLovin.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -52,7 +54,7 @@ protected:
             .DelAfterLast<DoorDestroyEvent>()
             .DelAfterLast<CoinMoverFinishEvent>()
             .DelAfterLast<Engine::UiClickEvent>();
-        systems.Inject(audio).Inject(moments).Inject(time);
+        systems.Inject(audio).Inject(moments).Inject(time).Inject(appLovin);
         ASSERT_TRUE(EcsTests::InitAllSteps(systems));
         world.Get<Game>(world.NewEntity()).state = Game::State::Game;
         door = world.NewEntity();
@@ -79,6 +81,8 @@ protected:
     Engine::Audio audio{std::move(owned)};
     SoundMoments moments;
     Engine::Time time;
+    Engine::Runtime runtime;
+    AppLovin& appLovin = runtime.Scenes().CreateObject("Ads").AddBehaviour<AppLovin>();
     Ecs::World world;
     Ecs::Systems systems{world};
     std::function<void()> raise;
@@ -112,6 +116,13 @@ TEST_F(GameSoundSystemTest, EachMomentPlaysItsSoundOnceInTheFrameItHappens) {
          },
          "door_break", 1},
         {"the last blow is heard as the break", [](Ecs::World&, Ecs::Entity) {}, "door_blow", 1},
+        {"the reward of a video",
+         [this](Ecs::World&, Ecs::Entity) {
+             appLovin.rewardedVideoFinished = appLovin.rewardedVideoRewardEarned = true;
+         },
+         "reward", 1},
+        {"the next video closed without its reward",
+         [this](Ecs::World&, Ecs::Entity) { appLovin.rewardedVideoRewardEarned = false; }, "reward", 1},
         {"a button",
          [](Ecs::World& w, Ecs::Entity) {
              w.Get<Engine::UiClickEvent>(w.NewEntity()).widgetName = "fail.restart";
