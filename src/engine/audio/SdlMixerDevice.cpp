@@ -1,5 +1,7 @@
 #include "engine/audio/SdlMixerDevice.h"
 
+#include "engine/core/Log.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
@@ -70,7 +72,8 @@ void SdlMixerDevice::Stop(int channel) {
 }
 
 void SdlMixerDevice::PlayMusic(int music, float fadeSeconds) {
-    Mix_FadeInMusic(static_cast<Mix_Music*>(_music[std::size_t(music)]), -1, Milliseconds(fadeSeconds));
+    if (Mix_FadeInMusic(static_cast<Mix_Music*>(_music[std::size_t(music)]), -1, Milliseconds(fadeSeconds)) != 0)
+        Log::Warning("Audio: the music does not start: {}", Mix_GetError());
 }
 
 void SdlMixerDevice::StopMusic(float fadeSeconds) {
