@@ -179,4 +179,30 @@ TEST_F(LobbyEconomyScenarioTest, TheGroupPopupShowsPassedCurrentAndNextCellsWith
     }
 }
 
+TEST_F(LobbyEconomyScenarioTest, TheSpecialUnitIsOfferedFromTheSecondLevelFreeThereAndHiddenWhenPlayStarts) {
+    struct Case {
+        int level;
+        bool offered, free;
+    };
+    for (const Case& c : {Case{0, false, false}, Case{1, true, true}, Case{2, true, false}}) {
+        SCOPED_TRACE("level index " + std::to_string(c.level));
+        std::filesystem::remove_all(dir / "data");
+        nlohmann::json script = {{{"at", 1.3}, {"snapshot", Snap("offer.json")}}};
+        if (c.offered)
+            script.push_back({{"at", 1.4}, {"click", "spec_unit_btn"}});
+        script.push_back({{"at", 1.6}, {"snapshot", Snap("clicked.json")}});
+        script.push_back({{"at", 1.7}, {"pointerDown", "lobby.start"}});
+        script.push_back({{"pointer", "up"}});
+        script.push_back({{"at", 2.0}, {"snapshot", Snap("play.json")}});
+        const nlohmann::json ads = {{"initDelaySeconds", 0}, {"rewarded", {{"fillRate", 0}}}};
+        ASSERT_EQ(Run(script, ads, 2.1, "level=" + std::to_string(c.level)), 0) << Output();
+        const nlohmann::json offer = Snapshot("offer.json");
+        EXPECT_EQ(Visible(offer, "spec_unit_btn"), c.offered);
+        EXPECT_EQ(Visible(offer, "specUnit.adIcon"), c.offered && !c.free);
+        // Free on the second level; later it needs a video, and none is to be had here.
+        EXPECT_EQ(Visible(Snapshot("clicked.json"), "specUnit.active"), c.free);
+        EXPECT_FALSE(Visible(Snapshot("play.json"), "spec_unit_btn"));
+    }
+}
+
 } // namespace
