@@ -1,0 +1,32 @@
+#include "engine/ui/UiSpriteAtlas.h"
+#include "game/core/config/ConfigLoader.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace Client {
+namespace {
+
+TEST(ConfigSpritesTest, EverySpriteTheConfigurationNamesIsInTheInterfaceAtlas) {
+    Config config;
+    std::string error;
+    ASSERT_TRUE(ConfigLoader::Load(SLINGSHOT_CONTENT_DIR, config, error)) << error;
+    Engine::UiSpriteAtlas atlas;
+    ASSERT_TRUE(atlas.LoadFile(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "ui" / "sprites.json", error))
+        << error;
+
+    std::vector<std::string> names{config.levelGroupConfig.cellBossIcon,
+                                   config.levelGroupConfig.cellMarkIcon};
+    for (const auto& group : config.levelGroupConfig.groups)
+        names.insert(names.end(), group.sprites.begin(), group.sprites.end());
+    for (const auto& item : config.playerExperience.lockItems)
+        names.insert(names.end(), {item->sprite, item->spriteBackground, item->slingshotQueueSprite});
+    for (const auto& entry : config.specialUnitButtonConfig.list)
+        for (const auto& item : entry.availableItems)
+            names.push_back(item->slingshotQueueSprite);
+    for (const std::string& name : names)
+        EXPECT_NE(atlas.Find(name), nullptr) << "\"" << name << "\"";
+}
+
+} // namespace
+} // namespace Client
