@@ -2,6 +2,7 @@
 
 #include "app/Automation.h"
 #include "app/GameOptions.h"
+#include "app/LostProgress.h"
 #include "app/OutsideServicesSetup.h"
 #include "app/demos/Demos.h"
 #include "engine/Runtime.h"
@@ -151,8 +152,10 @@ int RunGame(int argc, char** argv) {
         std::fprintf(stderr, "slingshot: %s\n", failure->Text().c_str());
         status = 1;
     }
+    const int lostEvents = ReportLostEvents(runtime);
     ui.Close();
     display.Close();
     runtime.Shutdown();
-    return status;
+    const int lostSave = ReportLostSave();
+    return lostSave ? lostSave : lostEvents ? lostEvents : status;
 }

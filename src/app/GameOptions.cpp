@@ -59,9 +59,10 @@ std::string GameHelp(const Engine::CommandLine& commandLine) {
                        "  {}  the run ended normally\n"
                        "  {}  the data folder, the content or the window could not start\n"
                        "  {}  a bad option, script or output path, or the data folder is in use\n"
-                       "  {}  the script failed or a requested output file was not written\n",
+                       "  {}  the script failed or a requested output file was not written\n"
+                       "  {}  the save or analytics events could not be written (said on standard error)\n",
                        kSynopsis, commandLine.Usage(), kTools, kKeys, int(kExitOk), int(kExitStartFailed),
-                       int(kExitBadArguments), int(kExitScriptFailed));
+                       int(kExitBadArguments), int(kExitScriptFailed), int(kExitProgressLost));
 }
 
 std::string GameUsage(const Engine::CommandLine& commandLine) {

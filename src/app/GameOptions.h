@@ -14,6 +14,7 @@ enum ExitStatus : int {
     kExitStartFailed = 1,  ///< The data folder, the content, the display or the window could not start.
     kExitBadArguments = 2, ///< A bad option, script or output path, or the data folder is in use.
     kExitScriptFailed = 3, ///< The script failed, or a requested output file was not written.
+    kExitProgressLost = 4, ///< The save or analytics events could not be written.
 };
 
 /// Every option of the game.

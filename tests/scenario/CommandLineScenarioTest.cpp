@@ -72,7 +72,8 @@ TEST(CommandLineScenarioTest, HelpTellsEveryOptionTheToolsTheDevelopmentKeysAndT
                                                "  F3 ",
                                                "  9 ",
                                                "Exit status:",
-                                               "  3  the script failed"};
+                                               "  3  the script failed",
+                                               "  4  the save or analytics events could not be written"};
     for (const std::string& text : expected)
         EXPECT_NE(ran.output.find(text), std::string::npos) << text << " missing from\n" << ran.output;
 }

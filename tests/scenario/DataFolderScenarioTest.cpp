@@ -58,3 +58,23 @@ TEST(DataFolderScenarioTest, ATemporarySaveFileLeftByAKilledRunIsRemovedAtStart)
 }
 
 } // namespace
+
+TEST(DataFolderScenarioTest, ASaveOrEventsThatCouldNotBeWrittenEndTheRunWithStatusFour) {
+    struct Case {
+        std::filesystem::path
+            blocked; ///< Made a folder that is not empty, so that the file cannot be written.
+        std::string message;
+    };
+    const Case cases[] = {
+        {"TavrineSaves/gs/inside", "slingshot: the progress of this run is not saved: "},
+        {"analytics/events.jsonl/inside", "analytics events of this run could not be written to "},
+    };
+    for (const Case& c : cases) {
+        Tavrine::Test::TemporaryFolder folder;
+        std::filesystem::create_directories(folder.Path() / "data" / c.blocked);
+        const Scenario::Ran ran =
+            Scenario::RunSlingshot(folder.Path(), "--headless --max-seconds 1.5 --data-dir data");
+        EXPECT_EQ(ran.status, 4) << ran.output;
+        EXPECT_NE(ran.output.find(c.message), std::string::npos) << ran.output;
+    }
+}

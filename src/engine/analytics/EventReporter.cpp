@@ -132,6 +132,7 @@ void EventReporter::ReportEvent(std::string_view name, const EventParameters& pa
         Log::Error("Analytics: {} events could not be written to {}; the oldest is dropped", maxUnwritten,
                    _file.string());
         _unwritten.erase(_unwritten.begin());
+        ++_dropped;
     }
     _unwritten.push_back(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (Open())

@@ -46,6 +46,8 @@ public:
     /// Events reported so far in this run.
     std::uint64_t Sequence() const { return _sequence; }
     std::size_t UnwrittenCount() const { return _unwritten.size(); }
+    /// Events of this run that are not in the file: still waiting in memory, or dropped past the limit.
+    std::uint64_t LostCount() const { return _unwritten.size() + _dropped; }
 
     /// A fresh identifier for a run: 16 hexadecimal digits.
     static std::string NewRunId();
@@ -65,6 +67,7 @@ private:
     bool _locationTracking = false;
     bool _activated = false;
     bool _failureLogged = false;
+    std::uint64_t _dropped = 0; ///< Events dropped because too many waited unwritten.
 };
 
 } // namespace Engine

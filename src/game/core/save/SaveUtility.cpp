@@ -39,10 +39,10 @@ bool SaveUtility::CheckFolder(std::string& error) {
 }
 
 bool SaveUtility::Save(const Client::SaveService& graph, std::string_view name, std::string& error) {
-    if (!CheckFolder(error))
-        return false;
-    std::vector<std::uint8_t> bytes = SaveFormatter::Serialize(graph);
-    return AtomicFile::Write(GetPath(name), bytes, error);
+    const bool saved =
+        CheckFolder(error) && AtomicFile::Write(GetPath(name), SaveFormatter::Serialize(graph), error);
+    _lastFailure = saved ? "" : error;
+    return saved;
 }
 
 std::optional<Client::SaveService> SaveUtility::Load(std::string_view name) {

@@ -34,6 +34,8 @@ public:
     std::optional<Client::SaveService> Load(std::string_view name);
     /// Deletes the save folder with everything in it, if it exists.
     void Clear();
+    /// Why the last save failed; empty when it succeeded or none was made (progress is then on disk).
+    const std::string& LastFailure() const { return _lastFailure; }
     /// Removes the temporary file of `name` that a run killed while saving left behind; true when
     /// there was one. Call it only while holding the data folder's lock (no save can be under way).
     bool RemoveLeftover(std::string_view name) const;
@@ -47,6 +49,7 @@ private:
 
     std::filesystem::path _persistentDataPath;
     bool _cacheCheckForder = false;
+    std::string _lastFailure;
 };
 
 } // namespace Tavrine
