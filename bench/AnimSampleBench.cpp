@@ -23,10 +23,8 @@ constexpr float Dt = 1.0f / 60;
 
 struct Crowd {
     Crowd() {
-        std::string error;
-        if (!world.LoadContent(SLINGSHOT_CONTENT_DIR, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-        }
+        if (auto loaded = world.LoadContent(SLINGSHOT_CONTENT_DIR); !loaded)
+            std::fprintf(stderr, "%s\n", loaded.Err().Text().c_str());
         const Engine::Skeleton skeleton = Engine::CharacterModel::HumanoidSkeleton(1);
         for (int i = 0; i < CharacterCount; ++i) {
             Engine::SceneObject& root = runtime.Scenes().CreateObject("Soldier");

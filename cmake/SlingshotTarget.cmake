@@ -1,6 +1,11 @@
-# Warnings are errors on the project's own targets only.
+# Warnings are errors on the project's own targets only, and only when asked (CI and scripts/test
+# ask): a user's newer or older compiler must not fail the build on a warning it adds.
+option(SLINGSHOT_WERROR "Treat compiler warnings as errors on the project's targets" OFF)
 function(slingshot_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(SLINGSHOT_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # Gives `target` an include root of its own in the build tree, in which only `dir` appears, under

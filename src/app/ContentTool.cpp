@@ -30,8 +30,8 @@ int RunContentTool(int argc, char** argv) {
     }
     // The animations first: the "animator" sections of templates are checked against them.
     Engine::AnimationLibrary animations;
-    if (!animations.Load(std::filesystem::path(contentDir) / "anim", error)) {
-        std::fprintf(stderr, "slingshot content: %s\n", error.c_str());
+    if (auto loaded = animations.Load(std::filesystem::path(contentDir) / "anim"); !loaded) {
+        std::fprintf(stderr, "slingshot content: %s\n", loaded.Err().Text().c_str());
         return 1;
     }
     // Configuration, templates and scenes, read with every reader the game registers.

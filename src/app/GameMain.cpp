@@ -84,9 +84,10 @@ int RunGame(int argc, char** argv) {
     }
     // The crowd moves the agents before the animators sample the frame's poses.
     Engine::NavMesh::Install(runtime);
-    if (!Engine::AnimationWorld::Install(runtime).LoadContent(runtime.GetPaths().ContentDir(), error)) {
-        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
-        Engine::Log::Error("Cannot load the animations: {}", error);
+    if (auto loaded = Engine::AnimationWorld::Install(runtime).LoadContent(runtime.GetPaths().ContentDir());
+        !loaded) {
+        std::fprintf(stderr, "slingshot: %s\n", loaded.Err().Text().c_str());
+        Engine::Log::Error("Cannot load the animations: {}", loaded.Err().Text());
         return 1;
     }
     if (const Engine::Status sounds =
@@ -103,8 +104,8 @@ int RunGame(int argc, char** argv) {
         Engine::Log::Error("Cannot start the interface: {}", error);
         return 1;
     }
-    if (!Engine::AdsOverlay::Install(runtime, error)) {
-        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+    if (auto installed = Engine::AdsOverlay::Install(runtime); !installed) {
+        std::fprintf(stderr, "slingshot: %s\n", installed.Err().Text().c_str());
         return 1;
     }
     Automation automation;

@@ -79,14 +79,13 @@ void Build(Scene& scene) {
         Log::Error("WidgetTest: the runtime has no interface");
         return;
     }
-    std::string error;
-    UiCanvas* canvas = UiLayoutLoader::Load(
-        scene.GetRuntime().GetPaths().ContentDir() / "ui" / "WidgetTest.json", scene, *world, error);
-    if (!canvas) {
-        Log::Error("WidgetTest: {}", error);
+    const UiLayout* layout = world->FindLayout("WidgetTest");
+    if (!layout) {
+        Log::Error("WidgetTest: there is no layout ui/WidgetTest.json");
         return;
     }
-    canvas->Object().AddBehaviour<WidgetGalleryScreen>(*canvas, *world);
+    UiCanvas& canvas = UiLayoutLoader::Build(*layout, scene);
+    canvas.Object().AddBehaviour<WidgetGalleryScreen>(canvas, *world);
 }
 
 } // namespace

@@ -16,26 +16,32 @@
 
 namespace Engine {
 
-bool AdsOverlay::Install(Runtime& runtime, std::string& error) {
+Status AdsOverlay::Install(Runtime& runtime) {
     UiWorld* world = UiWorld::Of(runtime);
     if (!world || !AdsSdk::Find(runtime))
-        return true;
-    std::filesystem::path file = runtime.GetPaths().ContentDir() / "ui" / "AdsOverlay.json";
-    UiCanvas* canvas = UiLayoutLoader::Load(file, runtime.Scenes().Persistent(), *world, error);
-    if (!canvas)
-        return false;
-    canvas->Object().AddBehaviour<AdsOverlay>(*canvas);
-    return true;
+        return {};
+    auto layout = CheckedLayout(*world);
+    if (!layout)
+        return layout.Err();
+    UiCanvas& canvas = UiLayoutLoader::Build(*layout.Value(), runtime.Scenes().Persistent());
+    canvas.Object().AddBehaviour<AdsOverlay>(canvas);
+    return {};
+}
+
+Result<const UiLayout*> AdsOverlay::CheckedLayout(const UiWorld& world) {
+    const UiLayout* layout = world.FindLayout("AdsOverlay");
+    if (!layout)
+        return Error{"ui/AdsOverlay.json", "", "the layout of the test ads", "no such file"};
+    for (const char* name : {"ads.fullscreen", "ads.close", "ads.banner"})
+        if (!layout->HasWidget(name))
+            return Error{layout->file, "/widgets", "a widget called \"" + std::string(name) + "\"", "none"};
+    return layout;
 }
 
 void AdsOverlay::Start() {
     _fullScreen = _canvas.Find("ads.fullscreen");
     _close = _canvas.Find("ads.close");
     _banner = _canvas.Find("ads.banner");
-    if (!_fullScreen || !_close || !_banner) {
-        Log::Error("AdsOverlay: the layout lacks ads.fullscreen, ads.close or ads.banner");
-        return;
-    }
     _fullScreen->OnPointerClick([this] {
         if (AdsSdk* sdk = AdsSdk::Find(GetRuntime()))
             sdk->ClickShownAd();

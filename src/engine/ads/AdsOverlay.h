@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/scene/Behaviour.h"
 
 #include <string>
@@ -10,6 +11,8 @@ class AdsSdk;
 class Runtime;
 class UiCanvas;
 class UiElement;
+class UiLayout;
+class UiWorld;
 
 /// The SDK's test ads on screen: a full-screen ad ("ads.fullscreen") with its countdown, the reward
 /// line of a rewarded video and, once the countdown is over, a close button ("ads.close"); a tap on
@@ -18,8 +21,10 @@ class UiElement;
 class AdsOverlay : public Behaviour {
 public:
     /// Builds the overlay on the persistent scene when the runtime has an interface and an SDK;
-    /// without either it does nothing and returns true. False with a message when the layout is broken.
-    static bool Install(Runtime& runtime, std::string& error);
+    /// without either it does nothing. Names the fault when the layout is broken.
+    static Status Install(Runtime& runtime);
+    /// The overlay's layout with every widget the overlay drives, or the fault.
+    static Result<const UiLayout*> CheckedLayout(const UiWorld& world);
 
     explicit AdsOverlay(UiCanvas& canvas) : _canvas(canvas) {}
 

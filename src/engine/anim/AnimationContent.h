@@ -4,8 +4,11 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
+
+namespace Engine {
+class JsonNode;
+}
 
 namespace Engine::AnimationContent {
 
@@ -13,11 +16,11 @@ namespace Engine::AnimationContent {
 using ClipLookup = std::function<std::shared_ptr<const AnimationClip>(const std::string& name)>;
 
 /// Reads a clip document: {"length", "loop", "bones": {bone: {"rotation", "position"}}, "events"}.
-/// Throws ContentJson::Error naming the JSON path and what was expected.
-AnimationClip ReadClip(const nlohmann::json& document, std::string name);
+/// Throws JsonException naming the JSON path, what was expected and the value found.
+AnimationClip ReadClip(const JsonNode& document, std::string name);
 
 /// Reads a controller document: {"humanoid", "parameters", "layers": [{"name", "weight", "default",
-/// "states", "transitions", "anyState"}]}. Throws ContentJson::Error as above.
-AnimatorController ReadController(const nlohmann::json& document, std::string name, const ClipLookup& clips);
+/// "states", "transitions", "anyState"}]}. Throws JsonException as above.
+AnimatorController ReadController(const JsonNode& document, std::string name, const ClipLookup& clips);
 
 } // namespace Engine::AnimationContent

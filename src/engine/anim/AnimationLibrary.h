@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Result.h"
 
 #include <filesystem>
 #include <map>
@@ -13,9 +14,9 @@ namespace Engine {
 /// per file under controllers/, each named after its file ("clips/Walk.json" is "Walk").
 class AnimationLibrary {
 public:
-    /// Loads every clip, then every controller, from `folder` (content/anim); false with a message
-    /// naming the file, the JSON path and what was expected, keeping what was loaded before.
-    bool Load(const std::filesystem::path& folder, std::string& error);
+    /// Loads every clip, then every controller, from `folder` (content/anim); on a fault keeps what
+    /// was loaded before and names the file, the JSON path, what was expected and the value found.
+    Status Load(const std::filesystem::path& folder);
 
     std::shared_ptr<const AnimationClip> FindClip(const std::string& name) const;
     std::shared_ptr<const AnimatorController> FindController(const std::string& name) const;

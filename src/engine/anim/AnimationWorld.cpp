@@ -25,8 +25,8 @@ AnimationWorld& AnimationWorld::Install(Runtime& runtime) {
     return world;
 }
 
-bool AnimationWorld::LoadContent(const std::filesystem::path& contentDir, std::string& error) {
-    return _library.Load(contentDir / "anim", error);
+Status AnimationWorld::LoadContent(const std::filesystem::path& contentDir) {
+    return _library.Load(contentDir / "anim");
 }
 
 void AnimationWorld::Add(Animator& animator) {

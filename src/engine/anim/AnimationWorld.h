@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/AnimationLibrary.h"
+#include "engine/core/Result.h"
 
 #include <filesystem>
 #include <string>
@@ -22,9 +23,8 @@ public:
     /// return the same world).
     static AnimationWorld& Install(Runtime& runtime);
 
-    /// Loads anim/clips and anim/controllers under `contentDir`; false with a message naming the
-    /// file and place.
-    bool LoadContent(const std::filesystem::path& contentDir, std::string& error);
+    /// Loads anim/clips and anim/controllers under `contentDir`, or names the first fault.
+    Status LoadContent(const std::filesystem::path& contentDir);
     AnimationLibrary& Library() { return _library; }
 
     void Add(Animator& animator);

@@ -20,7 +20,8 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options, const std::f
         }
     }
     _world = &RenderWorld::Install(runtime, nullptr);
-    if (!_world->LoadContent(contentDir, error)) {
+    if (Status loaded = _world->LoadContent(contentDir); !loaded) {
+        error = loaded.Err().Text();
         return false;
     }
     if (options.headless) {

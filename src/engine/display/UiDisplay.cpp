@@ -19,8 +19,10 @@ bool UiDisplay::Open(Runtime& runtime, Display& display, std::string& error) {
     _runtime = &runtime;
     _display = &display;
     UiWorld& ui = UiWorld::Install(runtime);
-    if (!ui.LoadContent(runtime.GetPaths().ContentDir(), error))
+    if (Status loaded = ui.LoadContent(runtime.GetPaths().ContentDir()); !loaded) {
+        error = loaded.Err().Text();
         return false;
+    }
     if (RenderWorld* world = display.World(); world && world->GetFont().Loaded()) {
         _font = std::make_unique<UiRenderFont>(world->GetFont());
         ui.SetFont(_font.get());

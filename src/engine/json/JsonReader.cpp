@@ -285,10 +285,37 @@ std::string JsonNode::Name() const {
     return s;
 }
 
+glm::vec2 JsonNode::Vec2() const {
+    if (!_value->is_array() || _value->size() != 2)
+        Fail("an array of 2 numbers");
+    return {At(0).Float(), At(1).Float()};
+}
+
 glm::vec3 JsonNode::Vec3() const {
     if (!_value->is_array() || _value->size() != 3)
         Fail("an array of 3 numbers");
     return {At(0).Float(), At(1).Float(), At(2).Float()};
+}
+
+glm::vec4 JsonNode::Color() const {
+    constexpr const char* expected = "a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)] from 0 to 1";
+    if (_value->is_array()) {
+        if (_value->size() != 3 && _value->size() != 4)
+            Fail(expected);
+        glm::vec4 color(1);
+        for (std::size_t i = 0; i < _value->size(); ++i)
+            color[static_cast<int>(i)] = At(i).Float(0, 1);
+        return color;
+    }
+    const std::string text = _value->is_string() ? _value->get<std::string>() : std::string();
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        Fail(expected);
+    glm::vec4 color(1);
+    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i)
+        color[static_cast<int>(i)] =
+            static_cast<float>(std::stoi(text.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
+    return color;
 }
 
 float JsonNode::Float(std::string_view key, float fallback) const {

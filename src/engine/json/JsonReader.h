@@ -6,7 +6,9 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -93,7 +95,10 @@ public:
     std::string String() const;
     /// A non-empty string.
     std::string Name() const;
+    glm::vec2 Vec2() const;
     glm::vec3 Vec3() const;
+    /// "#rrggbb", "#rrggbbaa", or [r, g, b] / [r, g, b, a] with each part from 0 to 1.
+    glm::vec4 Color() const;
 
     float Float(std::string_view key, float fallback) const;
     int Int(std::string_view key, int fallback) const;
@@ -126,7 +131,8 @@ public:
     /// Marks `key` as read by someone else (such as a "type" member read before dispatch).
     void Skip(std::string_view key) { _used.emplace(key); }
 
-    /// Reads the member into `out` when present (bool, int, float, std::string, glm::vec3).
+    /// Reads the member into `out` when present (bool, int, float, std::string, glm::vec2,
+    /// glm::vec3, and glm::vec4 as a colour).
     template <class V> void Read(std::string_view key, V& out) {
         if (auto member = Find(key))
             out = Value<V>(*member);
@@ -145,8 +151,12 @@ private:
             return node.Float();
         else if constexpr (std::is_same_v<V, std::string>)
             return node.String();
+        else if constexpr (std::is_same_v<V, glm::vec2>)
+            return node.Vec2();
         else if constexpr (std::is_same_v<V, glm::vec3>)
             return node.Vec3();
+        else if constexpr (std::is_same_v<V, glm::vec4>)
+            return node.Color();
         else
             static_assert(sizeof(V) == 0, "no reader for this member type");
     }

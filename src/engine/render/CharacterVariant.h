@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/render/Skeleton.h"
 
 #include <filesystem>
@@ -45,8 +46,8 @@ struct CharacterVariant {
 /// The character variants of content/render/characters.json.
 class CharacterLibrary {
 public:
-    /// Loads every variant; false with a message naming the file and JSON path, keeping nothing.
-    bool Load(const std::filesystem::path& file, std::string& error);
+    /// Loads every variant; on a fault keeps nothing and names the file, the JSON path and the value.
+    Status Load(const std::filesystem::path& file);
     /// The variant called `name`, or nullptr.
     const CharacterVariant* Find(const std::string& name) const;
     const std::vector<CharacterVariant>& Variants() const { return _variants; }

@@ -1,11 +1,8 @@
 #include "engine/render/Material.h"
 
-#include "engine/render/ContentJson.h"
+#include "engine/json/JsonReader.h"
 
 namespace Engine {
-
-namespace Cj = ContentJson;
-using nlohmann::json;
 
 MaterialHandle MaterialLibrary::Add(const Material& material) {
     _materials.push_back(material);
@@ -69,76 +66,64 @@ const Image* MaterialLibrary::GetTexture(TextureHandle handle) const {
     return &_textures[handle.id - 1].image;
 }
 
-bool MaterialLibrary::Load(const std::filesystem::path& file, std::string& error) {
-    json root;
-    if (!Cj::Load(file, root, error)) {
-        return false;
+namespace {
+
+Image ReadTexture(const JsonNode& node, const std::filesystem::path& folder) {
+    JsonObject value(node);
+    Image image;
+    std::string problem;
+    if (auto path = value.Find("file")) {
+        if (!Image::Load(folder / path->Name(), image, problem))
+            path->Fail("a readable image (" + problem + ")");
+    } else {
+        const JsonNode kind = value["generate"];
+        const int size = value.Find("size") ? value["size"].Int(2, 2048) : 128;
+        const glm::vec4 from = value["from"].Color();
+        const glm::vec4 to = value["to"].Color();
+        if (!ProceduralTexture::Make(kind.Name(), size, from, to, image, problem))
+            kind.Fail("a texture kind this engine makes (" + problem + ")");
     }
-    std::vector<NamedImage> textures = _textures;
-    std::vector<Material> materials = _materials;
-    try {
-        if (const json* list = Cj::Member(root, "", "textures", false)) {
-            for (const auto& [name, value] : list->items()) {
-                const std::string at = "/textures/" + name;
-                Image image;
-                std::string problem;
-                if (const json* path = Cj::Member(value, at, "file", false)) {
-                    const std::filesystem::path image_file =
-                        file.parent_path() / Cj::String(*path, at + "/file");
-                    if (!Image::Load(image_file, image, problem)) {
-                        throw Cj::Error(at + "/file", problem);
-                    }
-                } else {
-                    const std::string kind =
-                        Cj::String(*Cj::Member(value, at, "generate", true), at + "/generate");
-                    const int size = Cj::Optional(value, at, "size", 128, Cj::Integer);
-                    if (size < 2 || size > 2048) {
-                        throw Cj::Error(at + "/size", "must be between 2 and 2048");
-                    }
-                    const glm::vec4 a = Cj::Color(*Cj::Member(value, at, "from", true), at + "/from");
-                    const glm::vec4 b = Cj::Color(*Cj::Member(value, at, "to", true), at + "/to");
-                    if (!ProceduralTexture::Make(kind, size, a, b, image, problem)) {
-                        throw Cj::Error(at + "/generate", problem);
-                    }
-                }
-                textures.push_back({name, std::move(image)});
-            }
-        }
-        const json& list = *Cj::Member(root, "", "materials", true);
-        if (!list.is_object()) {
-            throw Cj::Error("/materials", "must be an object of materials");
-        }
-        for (const auto& [name, value] : list.items()) {
-            const std::string at = "/materials/" + name;
+    value.Done();
+    return image;
+}
+
+} // namespace
+
+Status MaterialLibrary::Load(const std::filesystem::path& file) {
+    return ReadJson([&] {
+        auto document = JsonDocument::Load(file, file.string());
+        JsonObject root{JsonNode(*document)};
+        std::vector<NamedImage> textures = _textures;
+        std::vector<Material> materials = _materials;
+        if (auto list = root.Find("textures"))
+            list->ForEachMember([&](const std::string& name, const JsonNode& value) {
+                textures.push_back({name, ReadTexture(value, file.parent_path())});
+            });
+        root["materials"].ForEachMember([&](const std::string& name, const JsonNode& node) {
+            JsonObject value(node);
             Material material;
             material.name = name;
-            material.color = Cj::Optional(value, at, "color", glm::vec4(1), Cj::Color);
-            material.grayscale = Cj::Optional(value, at, "grayscale", false, Cj::Boolean);
-            material.unlit = Cj::Optional(value, at, "unlit", false, Cj::Boolean);
-            material.tiling = Cj::Optional(value, at, "tiling", glm::vec2(1), Cj::Vec2);
-            if (!(material.tiling.x > 0 && material.tiling.y > 0)) {
-                throw Cj::Error(at + "/tiling", "must be above 0");
-            }
-            if (const json* texture = Cj::Member(value, at, "texture", false)) {
-                const std::string textureName = Cj::String(*texture, at + "/texture");
-                for (std::size_t i = 0; i < textures.size(); ++i) {
-                    if (textures[i].name == textureName) {
+            value.Read("color", material.color);
+            value.Read("grayscale", material.grayscale);
+            value.Read("unlit", material.unlit);
+            value.Read("tiling", material.tiling);
+            if (!(material.tiling.x > 0 && material.tiling.y > 0))
+                value["tiling"].Fail("a tiling above 0 on both axes");
+            if (auto texture = value.Find("texture")) {
+                const std::string textureName = texture->Name();
+                for (std::size_t i = 0; i < textures.size(); ++i)
+                    if (textures[i].name == textureName)
                         material.texture = {static_cast<std::uint32_t>(i + 1)};
-                    }
-                }
-                if (!material.texture) {
-                    throw Cj::Error(at + "/texture", "unknown texture \"" + textureName + "\"");
-                }
+                if (!material.texture)
+                    texture->Fail("the name of a texture under \"textures\"");
             }
+            value.Done();
             materials.push_back(material);
-        }
-    } catch (const Cj::Error& e) {
-        error = file.string() + ": " + e.what();
-        return false;
-    }
-    _textures = std::move(textures);
-    _materials = std::move(materials);
-    return true;
+        });
+        root.Done();
+        _textures = std::move(textures);
+        _materials = std::move(materials);
+    });
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderHandles.h"
 
@@ -27,8 +28,8 @@ struct Material {
 class MaterialLibrary {
 public:
     /// Loads textures (generated or read with stb_image, paths relative to the file) and materials;
-    /// false with a message naming the file and JSON path, keeping what was there before.
-    bool Load(const std::filesystem::path& file, std::string& error);
+    /// on a fault keeps what was there before and names the file, the JSON path and the value.
+    Status Load(const std::filesystem::path& file);
 
     /// Adds a material; returns its handle.
     MaterialHandle Add(const Material& material);

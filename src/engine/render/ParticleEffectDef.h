@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/render/EffectBatch.h"
 
 #include <filesystem>
@@ -48,8 +49,8 @@ struct ParticleEffectDef {
 /// The effects of content/render/effects.json.
 class ParticleEffectLibrary {
 public:
-    /// Loads every effect; false with a message naming the file and JSON path, keeping nothing.
-    bool Load(const std::filesystem::path& file, std::string& error);
+    /// Loads every effect; on a fault keeps nothing and names the file, the JSON path and the value.
+    Status Load(const std::filesystem::path& file);
     const ParticleEffectDef* Find(const std::string& name) const;
     const std::vector<ParticleEffectDef>& Effects() const { return _effects; }
 

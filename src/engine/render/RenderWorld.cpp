@@ -50,19 +50,21 @@ RenderWorld& RenderWorld::Install(Runtime& runtime, std::unique_ptr<Renderer> re
     return runtime.Scenes().Persistent().AddFeature<RenderWorld>(std::move(renderer));
 }
 
-bool RenderWorld::LoadContent(const std::filesystem::path& contentDir, std::string& error) {
+Status RenderWorld::LoadContent(const std::filesystem::path& contentDir) {
     const std::filesystem::path folder = contentDir / "render";
-    if (!_materials.Load(folder / "materials.json", error) ||
-        !_characters.Load(folder / "characters.json", error) ||
-        !_effects.Load(folder / "effects.json", error)) {
-        return false;
-    }
+    if (Status loaded = _materials.Load(folder / "materials.json"); !loaded)
+        return loaded;
+    if (Status loaded = _characters.Load(folder / "characters.json"); !loaded)
+        return loaded;
+    if (Status loaded = _effects.Load(folder / "effects.json"); !loaded)
+        return loaded;
     const std::filesystem::path font = Font::DefaultFile();
-    if (font.empty()) {
-        error = "no DejaVu font under /usr/share/fonts/truetype/dejavu (package fonts-dejavu-core)";
-        return false;
-    }
-    return _font.Load(font, error);
+    if (font.empty())
+        return Error{"/usr/share/fonts/truetype/dejavu", "", "a DejaVu font (package fonts-dejavu-core)", ""};
+    std::string problem;
+    if (!_font.Load(font, problem))
+        return Error{font.string(), "", "a readable font", problem};
+    return {};
 }
 
 void RenderWorld::ReleaseRenderer() {

@@ -47,8 +47,8 @@ public:
     static RenderWorld& Install(Runtime& runtime, std::unique_ptr<Renderer> renderer);
 
     /// Loads render/materials.json, render/characters.json and render/effects.json under
-    /// `contentDir` and the font; false with a message naming the file and place.
-    bool LoadContent(const std::filesystem::path& contentDir, std::string& error);
+    /// `contentDir` and the font, or names the first fault.
+    Status LoadContent(const std::filesystem::path& contentDir);
 
     MaterialLibrary& Materials() { return _materials; }
     const CharacterLibrary& Characters() const { return _characters; }

@@ -1,6 +1,6 @@
 #include "engine/ui/UiLayoutLoader.h"
 
-#include "engine/render/ContentJson.h"
+#include "engine/json/JsonReader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiButton.h"
@@ -12,15 +12,14 @@
 #include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiWorld.h"
 
+#include <algorithm>
+#include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
-#include <map>
+#include <optional>
 #include <vector>
 
 namespace Engine {
 namespace {
-
-using nlohmann::json;
-using namespace ContentJson;
 
 struct AnchorPreset {
     const char* name;
@@ -46,253 +45,413 @@ constexpr AnchorPreset kAnchors[] = {
     {"stretchCenter", {0.5f, 0}, {0.5f, 1}},
 };
 
-UiLabel::Align ReadAlign(const json& j, const std::string& path, const char* start, const char* end) {
-    const std::string value = String(j, path);
+UiLabel::Align ReadAlign(const JsonNode& node, const char* start, const char* end) {
+    const std::string value = node.String();
     if (value == start)
         return UiLabel::Align::Start;
     if (value == end)
         return UiLabel::Align::End;
-    if (value == "center" || value == "middle")
-        return UiLabel::Align::Center;
-    throw Error(path, std::string("must be \"") + start + "\", \"center\" or \"" + end + "\", not \"" +
-                          value + "\"");
+    if (value != "center" && value != "middle")
+        node.Fail(fmt::format("one of {}, center, {}", start, end));
+    return UiLabel::Align::Center;
 }
 
-/// Builds one layout file's widgets; throws ContentJson::Error.
-class Builder {
+/// The members of a widget: its own, then those of the template it names.
+class WidgetMembers {
 public:
-    Builder(Scene& scene, const UiWorld& world, const json& templates)
-        : _scene(scene), _world(world), _templates(templates) {}
-
-    void Widget(const json& source, const std::string& path, SceneObject& parent) {
-        const json j = Resolve(source, path);
-        const std::string name = String(*Member(j, path, "name", true), path + "/name");
-        SceneObject& object = _scene.CreateObject(name, &parent);
-        UiElement& element = object.AddBehaviour<UiElement>();
-        Rect(j, path, element, object);
-        bool clickable = false;
-        if (const json* image = Member(j, path, "image", false))
-            Image(*image, path + "/image", object);
-        if (const json* overlay = Member(j, path, "overlay", false)) {
-            Overlay(*overlay, path + "/overlay", object, element);
-            clickable = true;
-        }
-        if (const json* label = Member(j, path, "label", false))
-            Label(*label, path + "/label", object);
-        if (const json* button = Member(j, path, "button", false)) {
-            Button(*button, path + "/button", object);
-            clickable = true;
-        }
-        if (const json* layout = Member(j, path, "layout", false))
-            Layout(*layout, path + "/layout", object);
-        element.raycastTarget = Optional(j, path, "raycast", clickable, Boolean);
-        if (const json* children = Member(j, path, "children", false)) {
-            if (!children->is_array())
-                throw Error(path + "/children", "must be a list of widgets");
-            for (std::size_t i = 0; i < children->size(); ++i)
-                Widget((*children)[i], path + "/children/" + std::to_string(i), object);
-        }
-        object.SetActive(Optional(j, path, "active", true, Boolean));
+    WidgetMembers(const JsonNode& own, std::optional<JsonNode> base) : _own(own) {
+        _own.Skip("template");
+        if (base)
+            _base.emplace(*base);
     }
-
-    /// Holes name widgets that may come later in the file: set them once every widget exists.
-    void ResolveHoles(SceneObject& root) {
-        for (auto& [element, hole] : _holes) {
-            SceneObject* found = nullptr;
-            ForEach(root, [&](SceneObject& o) {
-                if (!found && o.Name() == hole.first && o.GetBehaviour<UiElement>())
-                    found = &o;
-            });
-            if (!found)
-                throw Error(hole.second, "names no widget: \"" + hole.first + "\"");
-            element->SetHole(found->GetBehaviour<UiElement>());
-        }
+    std::optional<JsonNode> Find(std::string_view key) {
+        std::optional<JsonNode> inherited = _base ? _base->Find(key) : std::nullopt;
+        std::optional<JsonNode> own = _own.Find(key);
+        return own ? own : inherited;
+    }
+    JsonNode operator[](std::string_view key) {
+        if (auto found = Find(key))
+            return *found;
+        return _own[key];
+    }
+    template <class V> void Read(std::string_view key, V& out) {
+        if (auto member = Find(key))
+            out = JsonValue<V>(*member);
+    }
+    void Done() const {
+        _own.Done();
+        if (_base)
+            _base->Done();
     }
 
 private:
-    template <class F> static void ForEach(SceneObject& object, F&& visit) {
-        for (SceneObject* child : object.Children()) {
-            visit(*child);
-            ForEach(*child, visit);
+    template <class V> static V JsonValue(const JsonNode& node) {
+        if constexpr (std::is_same_v<V, bool>)
+            return node.Bool();
+        else if constexpr (std::is_same_v<V, glm::vec2>)
+            return node.Vec2();
+        else
+            static_assert(sizeof(V) == 0, "no reader for this member type");
+    }
+
+    JsonObject _own;
+    std::optional<JsonObject> _base;
+};
+
+using Step = std::function<void(SceneObject&)>;
+
+/// Reads one layout file's widgets into build steps; throws JsonException.
+class Reader {
+public:
+    Reader(const UiWorld& world, std::optional<JsonNode> templates, UiLayout& layout)
+        : _world(world), _templates(std::move(templates)), _layout(layout) {}
+
+    UiLayout::Widget Widget(const JsonNode& node) {
+        WidgetMembers j(node, Template(node));
+        UiLayout::Widget widget;
+        widget.name = j["name"].Name();
+        _names.push_back(widget.name);
+        std::vector<Step> steps{Rect(j)};
+        bool clickable = false;
+        if (auto image = j.Find("image"))
+            steps.push_back(Image(*image));
+        if (auto overlay = j.Find("overlay")) {
+            steps.push_back(Overlay(*overlay, widget.name));
+            clickable = true;
         }
+        if (auto label = j.Find("label"))
+            steps.push_back(Label(*label));
+        if (auto button = j.Find("button")) {
+            steps.push_back(Button(*button));
+            clickable = true;
+        }
+        if (auto layout = j.Find("layout"))
+            steps.push_back(Layout(*layout));
+        bool raycast = clickable;
+        j.Read("raycast", raycast);
+        bool active = true;
+        j.Read("active", active);
+        if (auto children = j.Find("children"))
+            for (std::size_t i = 0; i < children->Size(); ++i)
+                widget.children.push_back(Widget(children->At(i)));
+        j.Done();
+        widget.active = active;
+        widget.build = [steps, raycast](SceneObject& object) {
+            for (const Step& step : steps)
+                step(object);
+            object.GetBehaviour<UiElement>()->raycastTarget = raycast;
+        };
+        return widget;
     }
 
-    /// The widget with its template's members under its own.
-    json Resolve(const json& j, const std::string& path) const {
-        const json* use = Member(j, path, "template", false);
+    /// Every hole names a widget of the layout.
+    void CheckHoles() const {
+        for (const auto& [hole, node] : _holeNodes)
+            if (std::find(_names.begin(), _names.end(), hole) == _names.end())
+                node.Fail("the name of a widget of this layout");
+    }
+
+private:
+    std::optional<JsonNode> Template(const JsonNode& node) const {
+        auto use = node.Find("template");
         if (!use)
-            return j;
-        const std::string name = String(*use, path + "/template");
-        const auto it = _templates.find(name);
-        if (it == _templates.end())
-            throw Error(path + "/template", "names no template: \"" + name + "\"");
-        json merged = *it;
-        for (auto member = j.begin(); member != j.end(); ++member)
-            if (member.key() != "template")
-                merged[member.key()] = member.value();
-        return merged;
+            return std::nullopt;
+        std::optional<JsonNode> found = _templates ? _templates->Find(use->Name()) : std::nullopt;
+        if (!found)
+            use->Fail("the name of a widget under \"templates\"");
+        return found;
     }
 
-    static void Rect(const json& j, const std::string& path, UiElement& element, SceneObject& object) {
-        glm::vec2 pivot(0.5f);
+    static Step Rect(WidgetMembers& j) {
+        glm::vec2 anchorMin(0.5f), anchorMax(0.5f), pivot(0.5f);
         bool stretchX = false, stretchY = false;
-        if (const json* anchor = Member(j, path, "anchor", false)) {
-            const std::string name = String(*anchor, path + "/anchor");
+        if (auto anchor = j.Find("anchor")) {
+            const std::string name = anchor->String();
             const AnchorPreset* preset = nullptr;
             for (const AnchorPreset& p : kAnchors)
                 if (name == p.name)
                     preset = &p;
-            if (!preset)
-                throw Error(path + "/anchor", "is not an anchor name: \"" + name + "\"");
-            element.anchorMin = preset->min;
-            element.anchorMax = preset->max;
+            if (!preset) {
+                std::string names;
+                for (const AnchorPreset& p : kAnchors)
+                    names += (names.empty() ? "" : ", ") + std::string(p.name);
+                anchor->Fail("one of " + names);
+            }
+            anchorMin = preset->min;
+            anchorMax = preset->max;
             stretchX = preset->min.x != preset->max.x;
             stretchY = preset->min.y != preset->max.y;
             pivot = {stretchX ? 0.5f : preset->min.x, stretchY ? 0.5f : preset->min.y};
         }
-        element.anchorMin = Optional(j, path, "anchorMin", element.anchorMin, Vec2);
-        element.anchorMax = Optional(j, path, "anchorMax", element.anchorMax, Vec2);
-        element.pivot = Optional(j, path, "pivot", pivot, Vec2);
-        element.anchoredPosition = Optional(j, path, "pos", glm::vec2(0), Vec2);
-        element.sizeDelta =
-            Optional(j, path, "size", glm::vec2(stretchX ? 0 : 100, stretchY ? 0 : 100), Vec2);
-        if (const json* scale = Member(j, path, "scale", false))
-            object.SetLocalScale(scale->is_number() ? glm::vec3(Number(*scale, path + "/scale"))
-                                                    : glm::vec3(Vec2(*scale, path + "/scale"), 1));
-        if (const json* rotation = Member(j, path, "rotation", false))
-            object.SetLocalRotation(
-                glm::angleAxis(glm::radians(Number(*rotation, path + "/rotation")), glm::vec3(0, 0, 1)));
+        j.Read("anchorMin", anchorMin);
+        j.Read("anchorMax", anchorMax);
+        j.Read("pivot", pivot);
+        glm::vec2 position(0);
+        j.Read("pos", position);
+        glm::vec2 size(stretchX ? 0 : 100, stretchY ? 0 : 100);
+        j.Read("size", size);
+        std::optional<glm::vec3> scale;
+        if (auto s = j.Find("scale"))
+            scale = s->IsNumber() ? glm::vec3(s->Float()) : glm::vec3(s->Vec2(), 1);
+        std::optional<float> rotation;
+        if (auto r = j.Find("rotation"))
+            rotation = r->Float();
+        return [=](SceneObject& object) {
+            UiElement& element = object.AddBehaviour<UiElement>();
+            element.anchorMin = anchorMin;
+            element.anchorMax = anchorMax;
+            element.pivot = pivot;
+            element.anchoredPosition = position;
+            element.sizeDelta = size;
+            if (scale)
+                object.SetLocalScale(*scale);
+            if (rotation)
+                object.SetLocalRotation(glm::angleAxis(glm::radians(*rotation), glm::vec3(0, 0, 1)));
+        };
     }
 
-    void Graphic(const json& j, const std::string& path, UiGraphic& graphic) const {
-        graphic.color = Optional(j, path, "color", glm::vec4(1), Color);
-        if (const json* material = Member(j, path, "material", false)) {
-            const std::string name = String(*material, path + "/material");
-            const UiMaterial* found = _world.FindMaterial(name);
-            if (!found)
-                throw Error(path + "/material", "names no interface material: \"" + name + "\"");
-            graphic.SetMaterial(found);
+    struct GraphicLook {
+        glm::vec4 color{1};
+        const UiMaterial* material = nullptr;
+        void Apply(UiGraphic& graphic) const {
+            graphic.color = color;
+            if (material)
+                graphic.SetMaterial(material);
         }
+    };
+    GraphicLook Graphic(JsonObject& j) const {
+        GraphicLook look;
+        j.Read("color", look.color);
+        if (auto material = j.Find("material")) {
+            look.material = _world.FindMaterial(material->String());
+            if (!look.material)
+                material->Fail("the name of an interface material");
+        }
+        return look;
     }
 
-    void Image(const json& j, const std::string& path, SceneObject& object) const {
-        UiImage& image = object.AddBehaviour<UiImage>();
-        Graphic(j, path, image);
-        image.sprite = Optional(j, path, "sprite", std::string(), String);
-        if (!image.sprite.empty() && !_world.Sprites().Find(image.sprite))
-            throw Error(path + "/sprite", "names no sprite: \"" + image.sprite + "\"");
-        if (const json* fill = Member(j, path, "fill", false)) {
-            const std::string kind = String(*fill, path + "/fill");
-            if (kind == "horizontal")
-                image.fill = UiImage::Fill::Horizontal;
-            else if (kind == "vertical")
-                image.fill = UiImage::Fill::Vertical;
-            else if (kind == "radial")
-                image.fill = UiImage::Fill::Radial;
+    std::string Sprite(JsonObject& j, const char* key) const {
+        std::string name;
+        if (auto sprite = j.Find(key)) {
+            name = sprite->String();
+            if (!name.empty() && !_world.Sprites().Find(name))
+                sprite->Fail("the name of a sprite of ui/sprites.json");
+        }
+        return name;
+    }
+
+    Step Image(const JsonNode& node) const {
+        JsonObject j(node);
+        const GraphicLook look = Graphic(j);
+        const std::string sprite = Sprite(j, "sprite");
+        UiImage::Fill fill = UiImage::Fill::None;
+        if (auto kind = j.Find("fill")) {
+            const std::string name = kind->String();
+            if (name == "horizontal")
+                fill = UiImage::Fill::Horizontal;
+            else if (name == "vertical")
+                fill = UiImage::Fill::Vertical;
+            else if (name == "radial")
+                fill = UiImage::Fill::Radial;
             else
-                throw Error(path + "/fill",
-                            "must be \"horizontal\", \"vertical\" or \"radial\", not \"" + kind + "\"");
+                kind->Fail("one of horizontal, vertical, radial");
         }
-        image.fillOrigin = Optional(j, path, "fillOrigin", 0, Integer);
-        if (image.fillOrigin != 0 && image.fillOrigin != 1)
-            throw Error(path + "/fillOrigin", "must be 0 or 1");
-        const float amount = Optional(j, path, "fillAmount", 1.0f, Number);
-        if (amount < 0 || amount > 1)
-            throw Error(path + "/fillAmount", "must be between 0 and 1");
-        image.SetFillAmount(amount);
-        image.preserveAspect = Optional(j, path, "preserveAspect", false, Boolean);
-        image.sliceScale = Optional(j, path, "sliceScale", 1.0f, Number);
-        if (image.sliceScale <= 0)
-            throw Error(path + "/sliceScale", "must be above 0");
+        const int fillOrigin = j.Find("fillOrigin") ? j["fillOrigin"].Int(0, 1) : 0;
+        const float amount = j.Find("fillAmount") ? j["fillAmount"].Float(0, 1) : 1.0f;
+        bool preserveAspect = false;
+        j.Read("preserveAspect", preserveAspect);
+        float sliceScale = 1;
+        if (auto slice = j.Find("sliceScale")) {
+            sliceScale = slice->Float();
+            if (sliceScale <= 0)
+                slice->Fail("a scale above 0");
+        }
+        j.Done();
+        return [=](SceneObject& object) {
+            UiImage& image = object.AddBehaviour<UiImage>();
+            look.Apply(image);
+            image.sprite = sprite;
+            image.fill = fill;
+            image.fillOrigin = fillOrigin;
+            image.SetFillAmount(amount);
+            image.preserveAspect = preserveAspect;
+            image.sliceScale = sliceScale;
+        };
     }
 
-    void Label(const json& j, const std::string& path, SceneObject& object) const {
-        UiLabel& label = object.AddBehaviour<UiLabel>();
-        Graphic(j, path, label);
-        label.text = Optional(j, path, "text", std::string(), String);
-        label.fontSize = Optional(j, path, "size", label.fontSize, Number);
-        if (label.fontSize <= 0)
-            throw Error(path + "/size", "must be above 0");
-        if (const json* align = Member(j, path, "align", false))
-            label.horizontal = ReadAlign(*align, path + "/align", "left", "right");
-        if (const json* align = Member(j, path, "valign", false))
-            label.vertical = ReadAlign(*align, path + "/valign", "bottom", "top");
-        label.outline = Optional(j, path, "outline", glm::vec4(0), Color);
-        label.shrinkToFit = Optional(j, path, "shrink", true, Boolean);
+    Step Label(const JsonNode& node) const {
+        JsonObject j(node);
+        const GraphicLook look = Graphic(j);
+        std::string text;
+        j.Read("text", text);
+        std::optional<float> fontSize;
+        if (auto size = j.Find("size")) {
+            fontSize = size->Float();
+            if (*fontSize <= 0)
+                size->Fail("a size above 0");
+        }
+        std::optional<UiLabel::Align> horizontal, vertical;
+        if (auto align = j.Find("align"))
+            horizontal = ReadAlign(*align, "left", "right");
+        if (auto align = j.Find("valign"))
+            vertical = ReadAlign(*align, "bottom", "top");
+        glm::vec4 outline(0);
+        j.Read("outline", outline);
+        bool shrink = true;
+        j.Read("shrink", shrink);
+        j.Done();
+        return [=](SceneObject& object) {
+            UiLabel& label = object.AddBehaviour<UiLabel>();
+            look.Apply(label);
+            label.text = text;
+            if (fontSize)
+                label.fontSize = *fontSize;
+            if (horizontal)
+                label.horizontal = *horizontal;
+            if (vertical)
+                label.vertical = *vertical;
+            label.outline = outline;
+            label.shrinkToFit = shrink;
+        };
     }
 
-    static void Button(const json& j, const std::string& path, SceneObject& object) {
-        UiButton& button = object.AddBehaviour<UiButton>();
-        if (j.is_boolean())
-            return;
-        button.pressedScale = Optional(j, path, "pressedScale", button.pressedScale, Number);
-        button.interactable = Optional(j, path, "interactable", true, Boolean);
+    static Step Button(const JsonNode& node) {
+        std::optional<float> pressedScale;
+        bool interactable = true;
+        if (!node.IsObject()) {
+            if (!node.Bool())
+                node.Fail("true or a button object");
+        } else {
+            JsonObject j(node);
+            if (auto scale = j.Find("pressedScale"))
+                pressedScale = scale->Float();
+            j.Read("interactable", interactable);
+            j.Done();
+        }
+        return [=](SceneObject& object) {
+            UiButton& button = object.AddBehaviour<UiButton>();
+            if (pressedScale)
+                button.pressedScale = *pressedScale;
+            button.interactable = interactable;
+        };
     }
 
-    void Overlay(const json& j, const std::string& path, SceneObject& object, UiElement& element) {
-        UiOverlay& overlay = object.AddBehaviour<UiOverlay>();
-        Graphic(j, path, overlay);
-        overlay.holeSprite = Optional(j, path, "holeSprite", std::string(), String);
-        if (!overlay.holeSprite.empty() && !_world.Sprites().Find(overlay.holeSprite))
-            throw Error(path + "/holeSprite", "names no sprite: \"" + overlay.holeSprite + "\"");
-        if (const json* hole = Member(j, path, "hole", false))
-            _holes.push_back({&element, {String(*hole, path + "/hole"), path + "/hole"}});
+    Step Overlay(const JsonNode& node, const std::string& widget) {
+        JsonObject j(node);
+        const GraphicLook look = Graphic(j);
+        const std::string holeSprite = Sprite(j, "holeSprite");
+        if (auto hole = j.Find("hole")) {
+            _layout.holes.push_back({widget, hole->Name()});
+            _holeNodes.emplace_back(hole->Name(), *hole);
+        }
+        j.Done();
+        return [=](SceneObject& object) {
+            UiOverlay& overlay = object.AddBehaviour<UiOverlay>();
+            look.Apply(overlay);
+            overlay.holeSprite = holeSprite;
+        };
     }
 
-    static void Layout(const json& j, const std::string& path, SceneObject& object) {
-        UiLayoutGroup& group = object.AddBehaviour<UiLayoutGroup>();
-        const std::string direction = String(*Member(j, path, "direction", true), path + "/direction");
-        if (direction != "row" && direction != "column")
-            throw Error(path + "/direction", "must be \"row\" or \"column\", not \"" + direction + "\"");
-        group.vertical = direction == "column";
-        group.spacing = Optional(j, path, "spacing", 0.0f, Number);
+    static Step Layout(const JsonNode& node) {
+        JsonObject j(node);
+        const JsonNode direction = j["direction"];
+        if (direction.String() != "row" && direction.String() != "column")
+            direction.Fail("row or column");
+        const bool vertical = direction.String() == "column";
+        float spacing = 0;
+        j.Read("spacing", spacing);
+        j.Done();
+        return [=](SceneObject& object) {
+            UiLayoutGroup& group = object.AddBehaviour<UiLayoutGroup>();
+            group.vertical = vertical;
+            group.spacing = spacing;
+        };
     }
 
-    Scene& _scene;
     const UiWorld& _world;
-    const json& _templates;
-    std::vector<std::pair<UiElement*, std::pair<std::string, std::string>>> _holes;
+    std::optional<JsonNode> _templates;
+    UiLayout& _layout;
+    std::vector<std::string> _names;
+    std::vector<std::pair<std::string, JsonNode>> _holeNodes;
 };
+
+SceneObject& BuildWidget(const UiLayout::Widget& widget, Scene& scene, SceneObject& parent) {
+    SceneObject& object = scene.CreateObject(widget.name, &parent);
+    widget.build(object);
+    for (const UiLayout::Widget& child : widget.children)
+        BuildWidget(child, scene, object);
+    object.SetActive(widget.active);
+    return object;
+}
+
+template <class F> void ForEachObject(SceneObject& object, F&& visit) {
+    for (SceneObject* child : object.Children()) {
+        visit(*child);
+        ForEachObject(*child, visit);
+    }
+}
+
+SceneObject* FindWidget(SceneObject& root, const std::string& name) {
+    SceneObject* found = nullptr;
+    ForEachObject(root, [&](SceneObject& o) {
+        if (!found && o.Name() == name && o.GetBehaviour<UiElement>())
+            found = &o;
+    });
+    return found;
+}
+
+bool HasWidget(const std::vector<UiLayout::Widget>& widgets, const std::string& name) {
+    for (const UiLayout::Widget& widget : widgets)
+        if (widget.name == name || HasWidget(widget.children, name))
+            return true;
+    return false;
+}
 
 } // namespace
 
-UiCanvas* UiLayoutLoader::Load(const std::filesystem::path& file, Scene& scene, const UiWorld& world,
-                               std::string& error) {
-    json root;
-    if (!ContentJson::Load(file, root, error))
-        return nullptr;
-    SceneObject* canvasObject = nullptr;
-    try {
-        const json& canvasJson = *Member(root, "", "canvas", true);
-        const std::string name = String(*Member(canvasJson, "/canvas", "name", true), "/canvas/name");
-        const json empty = json::object();
-        const json* templates = Member(root, "", "templates", false);
-        if (templates && !templates->is_object())
-            throw Error("/templates", "must be an object of named widgets");
-        const json& widgets = *Member(root, "", "widgets", true);
-        if (!widgets.is_array())
-            throw Error("/widgets", "must be a list of widgets");
+bool UiLayout::HasWidget(const std::string& name) const {
+    return Engine::HasWidget(widgets, name);
+}
 
-        canvasObject = &scene.CreateObject(name);
-        canvasObject->SetActive(false);
-        UiCanvas& canvas = canvasObject->AddBehaviour<UiCanvas>();
-        canvas.referenceShortSide = Optional(canvasJson, "/canvas", "referenceShortSide", 1080.0f, Number);
-        canvas.worldHeight = Optional(canvasJson, "/canvas", "worldHeight", 10.0f, Number);
-        canvas.sortOrder = Optional(canvasJson, "/canvas", "sortOrder", 0, Integer);
-        if (canvas.referenceShortSide <= 0 || canvas.worldHeight <= 0)
-            throw Error("/canvas", "referenceShortSide and worldHeight must be above 0");
-        Builder builder(scene, world, templates ? *templates : empty);
-        for (std::size_t i = 0; i < widgets.size(); ++i)
-            builder.Widget(widgets[i], "/widgets/" + std::to_string(i), *canvasObject);
-        builder.ResolveHoles(*canvasObject);
-        canvasObject->SetActive(true);
-        return &canvas;
-    } catch (const ContentJson::Error& e) {
-        error = file.string() + ": " + e.what();
-        if (canvasObject)
-            scene.Manager().Destroy(*canvasObject);
-        return nullptr;
-    }
+Result<UiLayout> UiLayoutLoader::Read(const std::filesystem::path& file, const UiWorld& world) {
+    return ReadJson([&] {
+        auto document = JsonDocument::Load(file, file.string());
+        JsonObject root{JsonNode(*document)};
+        UiLayout layout;
+        layout.file = document->file;
+        JsonObject canvas(root["canvas"]);
+        layout.canvasName = canvas["name"].Name();
+        if (auto n = canvas.Find("referenceShortSide"))
+            layout.referenceShortSide = n->Float(1, 1e5f);
+        if (auto n = canvas.Find("worldHeight"))
+            layout.worldHeight = n->Float(1e-3f, 1e5f);
+        canvas.Read("sortOrder", layout.sortOrder);
+        canvas.Done();
+        Reader reader(world, root.Find("templates"), layout);
+        const JsonNode widgets = root["widgets"];
+        for (std::size_t i = 0; i < widgets.NonEmptySize(); ++i)
+            layout.widgets.push_back(reader.Widget(widgets.At(i)));
+        reader.CheckHoles();
+        root.Done();
+        return layout;
+    });
+}
+
+UiCanvas& UiLayoutLoader::Build(const UiLayout& layout, Scene& scene) {
+    SceneObject& root = scene.CreateObject(layout.canvasName);
+    root.SetActive(false);
+    UiCanvas& canvas = root.AddBehaviour<UiCanvas>();
+    canvas.referenceShortSide = layout.referenceShortSide;
+    canvas.worldHeight = layout.worldHeight;
+    canvas.sortOrder = layout.sortOrder;
+    for (const UiLayout::Widget& widget : layout.widgets)
+        BuildWidget(widget, scene, root);
+    for (const UiLayout::Hole& hole : layout.holes)
+        if (SceneObject* overlay = FindWidget(root, hole.overlay))
+            overlay->GetBehaviour<UiElement>()->SetHole(
+                FindWidget(root, hole.hole)->GetBehaviour<UiElement>());
+    root.SetActive(true);
+    return canvas;
 }
 
 } // namespace Engine

@@ -1,6 +1,6 @@
 #include "engine/ui/UiSpriteAtlas.h"
 
-#include "engine/render/ContentJson.h"
+#include "engine/json/JsonReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,63 +9,65 @@
 namespace Engine {
 namespace {
 
-UiShape ReadShape(const nlohmann::json& j, const std::string& path) {
-    using namespace ContentJson;
+UiShape ReadShape(const JsonNode& node) {
+    JsonObject j(node);
     UiShape shape;
-    const std::string kind = String(*Member(j, path, "shape", true), path + "/shape");
+    const JsonNode kind = j["shape"];
     auto points = [&](const char* key, std::size_t least) {
-        const nlohmann::json& list = *Member(j, path, key, true);
-        const std::string at = path + "/" + key;
-        if (!list.is_array() || list.size() < least)
-            throw Error(at, "must be a list of at least " + std::to_string(least) + " [x, y] points");
-        for (std::size_t i = 0; i < list.size(); ++i)
-            shape.points.push_back(Vec2(list[i], at + "/" + std::to_string(i)));
+        const JsonNode list = j[key];
+        if (list.Size() < least)
+            list.Fail("a list of at least " + std::to_string(least) + " [x, y] points");
+        for (std::size_t i = 0; i < list.Size(); ++i)
+            shape.points.push_back(list.At(i).Vec2());
     };
-    if (kind == "circle") {
+    if (kind.String() == "circle") {
         shape.kind = UiShape::Kind::Circle;
-        shape.points.push_back(Vec2(*Member(j, path, "centre", true), path + "/centre"));
-        shape.radius = Number(*Member(j, path, "radius", true), path + "/radius");
-    } else if (kind == "box") {
+        shape.points.push_back(j["centre"].Vec2());
+        shape.radius = j["radius"].Float(0, 1e4f);
+    } else if (kind.String() == "box") {
         shape.kind = UiShape::Kind::Box;
-        shape.points.push_back(Vec2(*Member(j, path, "min", true), path + "/min"));
-        shape.points.push_back(Vec2(*Member(j, path, "max", true), path + "/max"));
-        shape.radius = Optional(j, path, "radius", 0.0f, Number);
-    } else if (kind == "polygon") {
+        shape.points.push_back(j["min"].Vec2());
+        shape.points.push_back(j["max"].Vec2());
+        if (auto radius = j.Find("radius"))
+            shape.radius = radius->Float(0, 1e4f);
+    } else if (kind.String() == "polygon") {
         shape.kind = UiShape::Kind::Polygon;
         points("points", 3);
-    } else if (kind == "star") {
+    } else if (kind.String() == "star") {
         // A star of `points` tips on the circle `outer`, its notches on the circle `inner`, a tip up.
         shape.kind = UiShape::Kind::Polygon;
-        const glm::vec2 centre = Vec2(*Member(j, path, "centre", true), path + "/centre");
-        const int tips = Integer(*Member(j, path, "points", true), path + "/points");
-        const float outer = Number(*Member(j, path, "outer", true), path + "/outer");
-        const float inner = Number(*Member(j, path, "inner", true), path + "/inner");
-        if (tips < 3 || tips > 64)
-            throw Error(path + "/points", "must be 3 to 64");
+        const glm::vec2 centre = j["centre"].Vec2();
+        const int tips = j["points"].Int(3, 64);
+        const float outer = j["outer"].Float();
+        const float inner = j["inner"].Float();
         for (int i = 0; i < tips * 2; ++i) {
             const float angle = glm::pi<float>() * float(i) / float(tips);
             const float r = i % 2 == 0 ? outer : inner;
             shape.points.push_back(centre + glm::vec2(std::sin(angle), -std::cos(angle)) * r);
         }
-    } else if (kind == "line") {
+    } else if (kind.String() == "line") {
         shape.kind = UiShape::Kind::Line;
         points("points", 2);
-        shape.radius = Number(*Member(j, path, "width", true), path + "/width") * 0.5f;
+        shape.radius = j["width"].Float(0, 1e4f) * 0.5f;
     } else {
-        throw Error(path + "/shape",
-                    "must be \"circle\", \"box\", \"polygon\" or \"line\", not \"" + kind + "\"");
+        kind.Fail("one of circle, box, polygon, star, line");
     }
-    if (shape.radius < 0)
-        throw Error(path, "radius and width must not be negative");
-    shape.stroke = Optional(j, path, "stroke", 0.0f, Number);
-    shape.erase = Optional(j, path, "erase", false, Boolean);
+    j.Read("stroke", shape.stroke);
+    j.Read("erase", shape.erase);
     if (!shape.erase)
-        shape.color = Color(*Member(j, path, "color", true), path + "/color");
-    if (const nlohmann::json* bottom = Member(j, path, "bottomColor", false)) {
-        shape.bottomColor = Color(*bottom, path + "/bottomColor");
+        shape.color = j["color"].Color();
+    if (auto bottom = j.Find("bottomColor")) {
+        shape.bottomColor = bottom->Color();
         shape.gradient = true;
     }
+    j.Done();
     return shape;
+}
+
+glm::vec4 ReadBorder(const JsonNode& node) {
+    if (!node.IsArray() || node.Size() != 4)
+        node.Fail("a border [left, bottom, right, top]");
+    return {node.At(0).Float(), node.At(1).Float(), node.At(2).Float(), node.At(3).Float()};
 }
 
 } // namespace
@@ -131,52 +133,39 @@ bool UiSpriteAtlas::AddImage(const std::string& name, const Image& source, glm::
     return true;
 }
 
-bool UiSpriteAtlas::LoadFile(const std::filesystem::path& file, std::string& error) {
-    nlohmann::json root;
-    if (!ContentJson::Load(file, root, error))
-        return false;
-    try {
-        using namespace ContentJson;
-        const nlohmann::json& list = *Member(root, "", "sprites", true);
-        if (!list.is_array())
-            throw Error("/sprites", "must be a list");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string path = "/sprites/" + std::to_string(i);
-            const nlohmann::json& j = list[i];
-            const std::string name = String(*Member(j, path, "name", true), path + "/name");
-            const glm::vec4 border =
-                Optional(j, path, "border", glm::vec4(0), [](const nlohmann::json& v, const std::string& p) {
-                    if (!v.is_array() || v.size() != 4)
-                        throw Error(p, "must be [left, bottom, right, top]");
-                    return glm::vec4(Number(v[0], p + "/0"), Number(v[1], p + "/1"), Number(v[2], p + "/2"),
-                                     Number(v[3], p + "/3"));
-                });
-            if (const nlohmann::json* png = Member(j, path, "png", false)) {
+Status UiSpriteAtlas::LoadFile(const std::filesystem::path& file) {
+    return ReadJson([&] {
+        auto document = JsonDocument::Load(file, file.string());
+        JsonObject root{JsonNode(*document)};
+        const JsonNode list = root["sprites"];
+        root.Done();
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            const JsonNode node = list.At(i);
+            JsonObject j(node);
+            const std::string name = j["name"].Name();
+            const glm::vec4 border = j.Find("border") ? ReadBorder(j["border"]) : glm::vec4(0);
+            std::string problem;
+            if (auto png = j.Find("png")) {
                 Image image;
-                if (!Image::Load(file.parent_path() / String(*png, path + "/png"), image, error))
-                    throw Error(path + "/png", error);
-                if (!AddImage(name, image, border, error))
-                    throw Error(path, error);
+                if (!Image::Load(file.parent_path() / png->Name(), image, problem))
+                    png->Fail("a readable image (" + problem + ")");
+                j.Done();
+                if (!AddImage(name, image, border, problem))
+                    node.Fail("a sprite that fits the atlas (" + problem + ")", "\"" + name + "\"");
                 continue;
             }
             UiSpriteDef def;
             def.name = name;
             def.border = border;
-            const glm::vec2 size = Vec2(*Member(j, path, "size", true), path + "/size");
-            def.size = glm::ivec2(size);
-            const nlohmann::json& shapes = *Member(j, path, "shapes", true);
-            if (!shapes.is_array())
-                throw Error(path + "/shapes", "must be a list");
-            for (std::size_t s = 0; s < shapes.size(); ++s)
-                def.shapes.push_back(ReadShape(shapes[s], path + "/shapes/" + std::to_string(s)));
-            if (!Add(def, error))
-                throw Error(path, error);
+            def.size = glm::ivec2(j["size"].Vec2());
+            const JsonNode shapes = j["shapes"];
+            for (std::size_t s = 0; s < shapes.Size(); ++s)
+                def.shapes.push_back(ReadShape(shapes.At(s)));
+            j.Done();
+            if (!Add(def, problem))
+                node.Fail("a sprite that fits the atlas (" + problem + ")", "\"" + name + "\"");
         }
-    } catch (const ContentJson::Error& e) {
-        error = file.string() + ": " + e.what();
-        return false;
-    }
-    return true;
+    });
 }
 
 const UiSprite* UiSpriteAtlas::Find(std::string_view name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/render/Image.h"
 #include "engine/ui/UiSpriteShapes.h"
 
@@ -33,9 +34,9 @@ public:
 
     UiSpriteAtlas();
 
-    /// Reads `file` (a sprites.json: {"sprites": [...]}) and adds each sprite; false with a message
-    /// naming the file and the JSON path of the fault. PNG sprites are found next to the file.
-    bool LoadFile(const std::filesystem::path& file, std::string& error);
+    /// Reads `file` (a sprites.json: {"sprites": [...]}) and adds each sprite, or names the file and
+    /// the JSON path of the first fault. PNG sprites are found next to the file.
+    Status LoadFile(const std::filesystem::path& file);
     /// Adds a sprite drawn from shapes; false with a message when the atlas is full or the name taken.
     bool Add(const UiSpriteDef& def, std::string& error);
     /// Adds a sprite copied from an image.

@@ -22,8 +22,33 @@ UiWorld& UiWorld::Install(Runtime& runtime) {
     return runtime.Scenes().Persistent().AddFeature<UiWorld>();
 }
 
-bool UiWorld::LoadContent(const std::filesystem::path& contentDir, std::string& error) {
-    return _sprites.LoadFile(contentDir / "ui" / "sprites.json", error);
+Status UiWorld::LoadContent(const std::filesystem::path& contentDir) {
+    const std::filesystem::path folder = contentDir / "ui";
+    if (Status loaded = _sprites.LoadFile(folder / "sprites.json"); !loaded)
+        return loaded;
+    std::vector<std::filesystem::path> files;
+    std::error_code code;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, code))
+        if (entry.is_regular_file() && entry.path().extension() == ".json" &&
+            entry.path().stem() != "sprites")
+            files.push_back(entry.path());
+    if (code)
+        return Error{folder.string(), "", "a folder that can be listed", code.message()};
+    std::sort(files.begin(), files.end());
+    std::map<std::string, UiLayout, std::less<>> layouts;
+    for (const std::filesystem::path& file : files) {
+        auto layout = UiLayoutLoader::Read(file, *this);
+        if (!layout)
+            return layout.Err();
+        layouts.emplace(file.stem().string(), std::move(layout).Value());
+    }
+    _layouts = std::move(layouts);
+    return {};
+}
+
+const UiLayout* UiWorld::FindLayout(std::string_view name) const {
+    const auto it = _layouts.find(name);
+    return it == _layouts.end() ? nullptr : &it->second;
 }
 
 const UiMaterial* UiWorld::FindMaterial(std::string_view name) const {

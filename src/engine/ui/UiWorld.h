@@ -1,14 +1,17 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiLayoutLoader.h"
 #include "engine/ui/UiSpriteAtlas.h"
 
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <glm/vec2.hpp>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +35,12 @@ public:
     /// Creates the interface world of `runtime`.
     static UiWorld& Install(Runtime& runtime);
 
-    /// Loads ui/sprites.json under `contentDir`; false with a message naming the file and place.
-    bool LoadContent(const std::filesystem::path& contentDir, std::string& error);
+    /// Loads ui/sprites.json under `contentDir`, then reads and checks every other file of ui/ as an
+    /// interface layout named after its file ("ui/Level.json" is "Level"), or names the first fault.
+    Status LoadContent(const std::filesystem::path& contentDir);
+    /// The checked layout called `name`, or nullptr.
+    const UiLayout* FindLayout(std::string_view name) const;
+    const std::map<std::string, UiLayout, std::less<>>& Layouts() const { return _layouts; }
     UiSpriteAtlas& Sprites() { return _sprites; }
     const UiSpriteAtlas& Sprites() const { return _sprites; }
     /// The material called `name` ("grayscale" always exists), or nullptr.
@@ -76,6 +83,7 @@ public:
 
 private:
     UiSpriteAtlas _sprites;
+    std::map<std::string, UiLayout, std::less<>> _layouts;
     std::deque<UiMaterial> _materials; ///< A deque: graphics keep pointers to its entries.
     const UiFont* _font = nullptr;
     std::vector<UiCanvas*> _canvases;

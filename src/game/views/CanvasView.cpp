@@ -59,13 +59,12 @@ void CanvasView::Awake() {
         Engine::Log::Error("CanvasView: the runtime has no interface");
         return;
     }
-    std::string error;
-    Engine::UiCanvas* canvas = Engine::UiLayoutLoader::Load(
-        GetRuntime().GetPaths().ContentDir() / "ui" / (layout + ".json"), Object().GetScene(), *world, error);
-    if (!canvas) {
-        Engine::Log::Error("CanvasView: {}", error);
+    const Engine::UiLayout* checked = world->FindLayout(layout);
+    if (!checked) {
+        Engine::Log::Error("CanvasView: there is no layout ui/{}.json", layout);
         return;
     }
+    Engine::UiCanvas* canvas = &Engine::UiLayoutLoader::Build(*checked, Object().GetScene());
     _canvas = canvas;
     lobbyScreen = Widget(*canvas, lobbyScreenName);
     tapToStartLabel = Widget(*canvas, tapToStartLabelName);

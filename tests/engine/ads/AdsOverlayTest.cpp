@@ -2,6 +2,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/ads/AdsSdk.h"
+#include "engine/json/ContentFaults.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiLabel.h"
@@ -18,14 +19,14 @@ struct OverlayFixture {
     OverlayFixture() {
         std::string error;
         EXPECT_TRUE(runtime.GetPaths().Init(folder, SLINGSHOT_CONTENT_DIR, error));
-        EXPECT_TRUE(UiWorld::Install(runtime).LoadContent(SLINGSHOT_CONTENT_DIR, error)) << error;
+        EXPECT_TRUE(Testing::Loaded(UiWorld::Install(runtime).LoadContent(SLINGSHOT_CONTENT_DIR)));
         AdsSettings settings;
         settings.initDelaySeconds = 0;
         settings.rewarded.latencyMin = settings.rewarded.latencyMax = 0.1f;
         settings.rewarded.durationSeconds = 2;
         settings.banner.latencyMin = settings.banner.latencyMax = 0.1f;
         sdk = &AdsSdk::Install(runtime, settings, false);
-        EXPECT_TRUE(AdsOverlay::Install(runtime, error)) << error;
+        EXPECT_TRUE(Testing::Loaded(AdsOverlay::Install(runtime)));
         sdk->SetSdkKey("key");
         sdk->InitializeSdk();
         Frames(2);

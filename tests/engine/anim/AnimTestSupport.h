@@ -5,11 +5,11 @@
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/AnimationWorld.h"
 #include "engine/anim/Animator.h"
+#include "engine/json/JsonReader.h"
 #include "engine/scene/SceneObject.h"
 
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -20,15 +20,15 @@ inline std::shared_ptr<const AnimatorController>
 MakeController(const std::map<std::string, std::string>& clips, const std::string& controller) {
     std::map<std::string, std::shared_ptr<const AnimationClip>> read;
     for (const auto& [name, text] : clips) {
-        read[name] =
-            std::make_shared<AnimationClip>(AnimationContent::ReadClip(nlohmann::json::parse(text), name));
+        read[name] = std::make_shared<AnimationClip>(
+            AnimationContent::ReadClip(JsonNode(*JsonDocument::Parse(text, name + ".json")), name));
     }
     const auto lookup = [&](const std::string& name) -> std::shared_ptr<const AnimationClip> {
         const auto it = read.find(name);
         return it == read.end() ? nullptr : it->second;
     };
-    return std::make_shared<AnimatorController>(
-        AnimationContent::ReadController(nlohmann::json::parse(controller), "test", lookup));
+    return std::make_shared<AnimatorController>(AnimationContent::ReadController(
+        JsonNode(*JsonDocument::Parse(controller, "test.json")), "test", lookup));
 }
 
 /// Records the animation events it receives as "function@state time".

@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationContent.h"
-#include "engine/render/ContentJson.h"
+#include "engine/json/ContentFaults.h"
+#include "engine/json/JsonReader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@ namespace Engine {
 namespace {
 
 AnimationClip Clip(const char* text) {
-    return AnimationContent::ReadClip(nlohmann::json::parse(text), "clip");
+    return AnimationContent::ReadClip(JsonNode(*JsonDocument::Parse(text, "clip.json")), "clip");
 }
 
 TEST(AnimationClipTest, CurvesPassThroughTheirKeysWithoutOvershootingAPeak) {
@@ -44,55 +45,50 @@ TEST(AnimationClipTest, ALoopWrapsToItsFirstKeyAndAOneShotHoldsItsEnds) {
     EXPECT_NEAR(glm::degrees(glm::angle(clip.SampleRotation(track, 1))), 50, 1e-3);
 }
 
-TEST(AnimationClipTest, MalformedClipsAndControllersNameWhereAndWhat) {
-    struct Case {
-        const char* clip;
-        const char* controller;
-        const char* message;
+TEST(AnimationClipTest, MalformedClipsNameWhereAndWhat) {
+    const Testing::ContentFault cases[] = {
+        {R"({"length": 0, "bones": {}})", "/length", "a number from 0.01 to 600", "0"},
+        {R"({"length": 1, "bones": {}, "loops": true})", "/loops", "a known member", "\"loops\""},
+        {R"({"length": 1, "bones": {"Hips": {"rotation": [[0.5, [0, 0, 0]], [0.2, [0, 0, 0]]]}}})",
+         "/bones/Hips/rotation/1/0", "a time after the time of the key before it", "0.2"},
+        {R"({"length": 1, "loop": true, "bones": {"Hips": {"position": [[1, [0, 0, 0]]]}}})",
+         "/bones/Hips/position/0/0", "a time before the end of a looping clip"},
+        {R"({"length": 1, "bones": {"Hips": {"position": [[0.5, [0, 0]]]}}})", "/bones/Hips/position/0/1",
+         "an array of 3 numbers"},
+        {R"({"length": 1, "bones": {}, "events": [{"time": 2, "function": "OnAttack"}]})", "/events/0/time",
+         "a number from 0 to 1", "2"},
+        {R"({"length": 1e999, "bones": {}})", "/length", "a number within the range", "1e999"},
     };
-    const char* goodClip = R"({"length": 1, "bones": {}})";
-    const Case cases[] = {
-        {R"({"length": 0, "bones": {}})", nullptr, "/length: must be between"},
-        {R"({"length": 1, "bone": {}})", nullptr, "/bone: is not a known member"},
-        {R"({"length": 1, "bones": {"Hips": {"rotation": [[0.5, [0, 0, 0]], [0.2, [0, 0, 0]]]}}})", nullptr,
-         "/bones/Hips/rotation/1/0: must come after"},
-        {R"({"length": 1, "loop": true, "bones": {"Hips": {"position": [[1, [0, 0, 0]]]}}})", nullptr,
-         "/bones/Hips/position/0/0: must be before the end of a looping clip"},
-        {R"({"length": 1, "bones": {"Hips": {"position": [[0.5, [0, 0]]]}}})", nullptr,
-         "/bones/Hips/position/0/1: must be an array of 3 numbers"},
-        {R"({"length": 1, "bones": {}, "events": [{"time": 2, "function": "OnAttack"}]})", nullptr,
-         "/events/0/time: must be between 0 and 1"},
-        {goodClip,
-         R"({"layers": [{"name": "Base", "default": "Idle", "states": {"Idle": {"clip": "Run"}}}]})",
-         "/layers/0/states/Idle/clip: names no clip: \"Run\""},
-        {goodClip, R"({"layers": [{"name": "Base", "default": "Walk", "states": {"Idle": {"clip": "C"}}}]})",
-         "/layers/0/default: names no state of this layer: \"Walk\""},
-        {goodClip, R"({"parameters": {"isWalk": "float"}, "layers": []})",
-         "/parameters/isWalk: must be \"bool\""},
-        {goodClip, R"({"layers": [{"name": "Base", "default": "Idle", "states": {"Idle": {"clip": "C"}},
+    Testing::ExpectFaults(cases, "clip.json", [](const char* text) { Clip(text); });
+}
+
+TEST(AnimationClipTest, MalformedControllersNameWhereAndWhat) {
+    const auto clip = std::make_shared<AnimationClip>(Clip(R"({"length": 1, "bones": {}})"));
+    const Testing::ContentFault cases[] = {
+        {R"({"layers": [{"name": "Base", "default": "Idle", "states": {"Idle": {"clip": "Run"}}}]})",
+         "/layers/0/states/Idle/clip", "the name of a clip", "\"Run\""},
+        {R"({"layers": [{"name": "Base", "default": "Walk", "states": {"Idle": {"clip": "C"}}}]})",
+         "/layers/0/default", "the name of a state of this layer", "\"Walk\""},
+        {R"({"parameters": {"isWalk": "float"}, "layers": []})", "/parameters/isWalk",
+         "\"bool\" or \"trigger\"", "\"float\""},
+        {R"({"layers": []})", "/layers", "a list of at least one element"},
+        {R"({"layers": [{"name": "Base", "default": "Idle", "states": {"Idle": {"clip": "C"}},
             "transitions": [{"from": "Idle", "to": "Idle", "when": {"isWalk": true}}]}]})",
-         "/layers/0/transitions/0/when/isWalk: names no parameter"},
-        {goodClip, R"({"parameters": {"die": "trigger"}, "layers": [{"name": "Base", "default": "Idle",
+         "/layers/0/transitions/0/when/isWalk", "a condition on a parameter", "\"isWalk\""},
+        {R"({"parameters": {"die": "trigger"}, "layers": [{"name": "Base", "default": "Idle",
             "states": {"Idle": {"clip": "C"}}, "anyState": [{"to": "Idle", "when": {"die": false}}]}]})",
-         "/layers/0/anyState/0/when/die: must be true"},
-        {goodClip, R"({"layers": [{"name": "Base", "default": "Idle", "states": {"Idle": {"clip": "C"}},
+         "/layers/0/anyState/0/when/die", "true: a trigger is tested for being set", "false"},
+        {R"({"layers": [{"name": "Base", "default": "Idle", "states": {"Idle": {"clip": "C"}},
             "transitions": [{"from": "Idle", "to": "Idle"}]}]})",
-         "/layers/0/transitions/0: needs a condition"},
+         "/layers/0/transitions/0", "a condition (\"when\") or an \"exitTime\""},
+        {R"({"layers": [{"name": "Base", "default": "Idle", "states": {"Idle": {"clip": "C", "sped": 2}}}]})",
+         "/layers/0/states/Idle/sped", "a known member", "\"sped\""},
     };
-    for (const Case& c : cases) {
-        try {
-            const AnimationClip clip = Clip(c.clip);
-            if (c.controller != nullptr) {
-                const auto shared = std::make_shared<AnimationClip>(clip);
-                AnimationContent::ReadController(
-                    nlohmann::json::parse(c.controller), "test",
-                    [&](const std::string& name) { return name == "C" ? shared : nullptr; });
-            }
-            ADD_FAILURE() << "accepted: " << (c.controller ? c.controller : c.clip);
-        } catch (const ContentJson::Error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
-    }
+    Testing::ExpectFaults(cases, "controller.json", [&](const char* text) {
+        AnimationContent::ReadController(
+            JsonNode(*JsonDocument::Parse(text, "controller.json")), "test",
+            [&](const std::string& name) { return name == "C" ? clip : nullptr; });
+    });
 }
 
 } // namespace

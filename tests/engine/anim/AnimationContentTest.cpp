@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/ParameterId.h"
+#include "engine/json/ContentFaults.h"
 #include "engine/render/CharacterModel.h"
 #include "engine/render/CharacterVariant.h"
 #include "engine/scene/Euler.h"
@@ -15,8 +16,8 @@ const std::filesystem::path kContent(SLINGSHOT_CONTENT_DIR);
 struct ShippedContent : ::testing::Test {
     static void SetUpTestSuite() {
         std::string error;
-        ASSERT_TRUE(library.Load(kContent / "anim", error)) << error;
-        ASSERT_TRUE(characters.Load(kContent / "render/characters.json", error)) << error;
+        ASSERT_TRUE(Testing::Loaded(library.Load(kContent / "anim")));
+        ASSERT_TRUE(Testing::Loaded(characters.Load(kContent / "render/characters.json")));
     }
     static AnimationLibrary library;
     static CharacterLibrary characters;

@@ -16,9 +16,7 @@ struct AnimatorSectionTest : Testing::RuntimeFixture, ::testing::Test {
     ContentLibrary content;
 
     AnimatorSectionTest() {
-        std::string message;
-        EXPECT_TRUE(animations.Load(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "anim", message))
-            << message;
+        EXPECT_TRUE(Testing::Loaded(animations.Load(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "anim")));
         RegisterAnimatorSection(content.Registry(), animations);
     }
 };

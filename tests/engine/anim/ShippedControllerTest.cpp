@@ -1,6 +1,7 @@
 #include "AnimTestSupport.h"
 #include "engine/anim/ParameterId.h"
 #include "engine/core/Log.h"
+#include "engine/json/ContentFaults.h"
 #include "engine/render/CharacterModel.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ struct ShippedControllerTest : ::testing::Test {
 
     Animator& Make(const std::string& controller) {
         std::string error;
-        EXPECT_TRUE(world.LoadContent(SLINGSHOT_CONTENT_DIR, error)) << error;
+        EXPECT_TRUE(Testing::Loaded(world.LoadContent(SLINGSHOT_CONTENT_DIR)));
         std::vector<SceneObject*> bones;
         for (const SkeletonBone& bone : CharacterModel::HumanoidSkeleton(1).bones) {
             SceneObject* parent = bone.parent >= 0 ? bones[static_cast<std::size_t>(bone.parent)] : &root;
@@ -107,7 +108,7 @@ TEST_F(ShippedControllerTest, ARagDollCurlsUpAndStandsIntoTheIdle) {
 
 TEST_F(ShippedControllerTest, AnAnimatorNamedInContentFindsItsControllerWhenItWakes) {
     std::string error;
-    ASSERT_TRUE(world.LoadContent(SLINGSHOT_CONTENT_DIR, error)) << error;
+    ASSERT_TRUE(Testing::Loaded(world.LoadContent(SLINGSHOT_CONTENT_DIR)));
     EXPECT_EQ(root.AddBehaviour<Animator>(std::string("Archer")).Controller()->name, "Archer");
     LogCapture log;
     SceneObject& other = runtime.Scenes().CreateObject("Other");

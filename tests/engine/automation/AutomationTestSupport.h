@@ -114,10 +114,10 @@ struct GameFixture {
     GameFixture() {
         const std::filesystem::path file = TestFile("test_screen.json");
         std::ofstream(file) << kTestScreen;
-        std::string error;
-        UiCanvas* canvas = UiLayoutLoader::Load(file, runtime.Scenes().Active(), ui, error);
-        if (!canvas)
-            throw std::runtime_error(error);
+        auto layout = UiLayoutLoader::Read(file, ui);
+        if (!layout)
+            throw std::runtime_error(layout.Err().Text());
+        UiCanvas* canvas = &UiLayoutLoader::Build(*layout, runtime.Scenes().Active());
         systems.Add<TestGameSystem>(input, *ui.Find("count"), log);
         canvas->Emitter().Attach(systems);
         EXPECT_TRUE(EcsTests::InitAllSteps(systems));

@@ -29,6 +29,13 @@ inline void ExpectRefusal(const Error& error, const std::string& file, const Con
     }
 }
 
+/// Success, or a failure that shows the fault: ASSERT_TRUE(Loaded(library.Load(file))).
+template <class T>::testing::AssertionResult Loaded(const Result<T>& result) {
+    if (result)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << result.Err().Text();
+}
+
 template <class T> struct IsResult : std::false_type {};
 template <class T> struct IsResult<Result<T>> : std::true_type {};
 

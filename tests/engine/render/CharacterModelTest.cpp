@@ -1,5 +1,7 @@
 #include "engine/render/CharacterModel.h"
 
+#include "engine/json/ContentFaults.h"
+
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@ const std::filesystem::path kCharacters =
 TEST(CharacterModelTest, EveryContentVariantBuildsOnTheHumanoidSkeleton) {
     CharacterLibrary library;
     std::string error;
-    ASSERT_TRUE(library.Load(kCharacters, error)) << error;
+    ASSERT_TRUE(Testing::Loaded(library.Load(kCharacters)));
     for (const char* name : {"soldier", "archer", "horseman", "bard", "boss"}) {
         const CharacterVariant* variant = library.Find(name);
         ASSERT_NE(variant, nullptr) << name;
@@ -34,7 +36,7 @@ TEST(CharacterModelTest, EveryContentVariantBuildsOnTheHumanoidSkeleton) {
 TEST(CharacterModelTest, TheFarCutSharesTheSkeletonWithFewerTriangles) {
     CharacterLibrary library;
     std::string error;
-    ASSERT_TRUE(library.Load(kCharacters, error)) << error;
+    ASSERT_TRUE(Testing::Loaded(library.Load(kCharacters)));
     for (const CharacterVariant& variant : library.Variants()) {
         const CharacterModel near = CharacterModel::Build(variant);
         const CharacterModel far = CharacterModel::Build(variant, CharacterModel::Detail::Far);
@@ -49,7 +51,7 @@ TEST(CharacterModelTest, TheFarCutSharesTheSkeletonWithFewerTriangles) {
 TEST(CharacterModelTest, StandingCharactersRestOnTheGround) {
     CharacterLibrary library;
     std::string error;
-    ASSERT_TRUE(library.Load(kCharacters, error)) << error;
+    ASSERT_TRUE(Testing::Loaded(library.Load(kCharacters)));
     for (const char* name : {"soldier", "boss", "horseman"}) {
         const CharacterModel model = CharacterModel::Build(*library.Find(name));
         float lowest = 1e9f;
@@ -63,7 +65,7 @@ TEST(CharacterModelTest, StandingCharactersRestOnTheGround) {
 TEST(CharacterModelTest, MovingABoneMovesOnlyItsVertices) {
     CharacterLibrary library;
     std::string error;
-    ASSERT_TRUE(library.Load(kCharacters, error)) << error;
+    ASSERT_TRUE(Testing::Loaded(library.Load(kCharacters)));
     const CharacterModel model = CharacterModel::Build(*library.Find("soldier"));
     const int head = static_cast<int>(HumanBone::Head);
     std::vector<glm::mat4> pose = model.skeleton.RestModelMatrices();
@@ -77,34 +79,32 @@ TEST(CharacterModelTest, MovingABoneMovesOnlyItsVertices) {
 }
 
 TEST(CharacterModelTest, MalformedVariantsNameFileAndPath) {
-    struct Case {
-        const char* json;
-        const char* fragment;
-    };
-    const Case cases[] = {
+    const Testing::ContentFault cases[] = {
         {R"({"palette": {}, "body": [], "variants": {"a": {"parts": [{"bone": "Tail", "shape": "box", "size": [1,1,1], "color": "#ffffff"}]}}})",
-         "/variants/a/parts/0/bone: unknown bone \"Tail\""},
+         "/variants/a/parts/0/bone", "the name of a bone", "\"Tail\""},
         {R"({"palette": {}, "body": [{"bone": "Hips", "shape": "blob", "size": [1,1,1], "color": "#ffffff"}], "variants": {"a": {"parts": []}}})",
-         "/body/0/shape: unknown shape"},
+         "/body/0/shape", "one of box, sphere", "\"blob\""},
         {R"({"palette": {}, "body": [], "variants": {"a": {"parts": [{"bone": "Hips", "shape": "box", "size": [1,1], "color": "#fff"}]}}})",
-         "/variants/a/parts/0/size: must be an array of 3 numbers"},
-        {R"({"palette": {}, "body": [], "variants": {"a": {"mount": "camel", "parts": []}}})",
-         "/mounts: is missing"},
-        {R"({"palette": {"x": "red"}, "body": [], "variants": {"a": {"parts": []}}})",
-         "/palette/x: must be a colour"},
-        {R"({"palette": {}, "body": [], "variants": {"a": {"parts": []}}, )", "is not valid JSON"},
+         "/variants/a/parts/0/size", "an array of 3 numbers"},
+        {R"({"palette": {}, "body": [], "variants": {"a": {"parts": [{"bone": "Hips", "shape": "box", "size": [1,1,1], "color": "#ffffff", "mirorr": true}]}}})",
+         "/variants/a/parts/0/mirorr", "a known member", "\"mirorr\""},
+        {R"({"palette": {}, "body": [], "variants": {"a": {"mount": "camel", "parts": []}}})", "",
+         "a member \"mounts\""},
+        {R"({"palette": {"x": "red"}, "body": [], "variants": {"a": {"parts": []}}})", "/palette/x",
+         "a colour", "\"red\""},
+        {R"({"palette": {}, "body": [], "variants": {}})", "/variants", "at least one variant"},
+        {R"({"palette": {}, "body": [], "variants": {"a": {"parts": []}}, )", "line 1, column 63",
+         "valid JSON"},
     };
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / "slingshot_bad_characters.json";
-    for (const Case& c : cases) {
-        std::ofstream(file) << c.json;
+    Testing::ExpectFaults(cases, file.string(), [&](const char* text) {
+        std::ofstream(file) << text;
         CharacterLibrary library;
-        std::string error;
-        EXPECT_FALSE(library.Load(file, error));
-        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        auto loaded = library.Load(file);
         EXPECT_TRUE(library.Variants().empty());
-    }
+        return loaded;
+    });
     std::filesystem::remove(file);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/ParticleEffect.h"
 
+#include "engine/json/ContentFaults.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -117,29 +119,32 @@ TEST(ParticleEffectTest, LocalSpaceParticlesMoveWithTheEffect) {
 TEST(ParticleEffectTest, ContentEffectsLoadAndBadOnesNameTheirPath) {
     ParticleEffectLibrary library;
     std::string error;
-    ASSERT_TRUE(library.Load(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "render/effects.json", error))
-        << error;
+    ASSERT_TRUE(
+        Testing::Loaded(library.Load(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "render/effects.json")));
     for (const char* name :
          {"stone_burst", "arrow_hit", "blow", "projectile_created", "win_celebration", "buff"}) {
         EXPECT_NE(library.Find(name), nullptr) << name;
     }
 
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "slingshot_bad_effects.json";
-    const std::pair<const char*, const char*> cases[] = {
-        {R"({"effects": {"x": {"emitters": [{"lifetime": [2, 1]}]}}})",
-         "/effects/x/emitters/0/lifetime: minimum above maximum"},
-        {R"({"effects": {"x": {"emitters": [{"shape": "heart"}]}}})",
-         "/effects/x/emitters/0/shape: unknown sprite"},
+    const Testing::ContentFault cases[] = {
+        {R"({"effects": {"x": {"emitters": [{"lifetime": [2, 1]}]}}})", "/effects/x/emitters/0/lifetime",
+         "min no higher than max", "[2,1]"},
+        {R"({"effects": {"x": {"emitters": [{"shape": "heart"}]}}})", "/effects/x/emitters/0/shape",
+         "one of solid, soft", "\"heart\""},
         {R"({"effects": {"x": {"emitters": [{"burst": 100, "maxParticles": 10}]}}})",
-         "/effects/x/emitters/0/burst"},
-        {R"({"effects": {"x": {"emitters": []}}})", "/effects/x/emitters: must be a non-empty array"},
+         "/effects/x/emitters/0/maxParticles", "room for a whole burst (100 particles)", "10"},
+        {R"({"effects": {"x": {"emitters": [{"startColour": "#fff"}]}}})",
+         "/effects/x/emitters/0/startColour", "a known member", "\"startColour\""},
+        {R"({"effects": {"x": {"emitters": [{"rate": 1e999}]}}})", "/effects/x/emitters/0/rate",
+         "a number within the range", "1e999"},
+        {R"({"effects": {"x": {"emitters": []}}})", "/effects/x/emitters", "a list of at least one element"},
     };
-    for (const auto& [json, fragment] : cases) {
-        std::ofstream(file) << json;
+    Testing::ExpectFaults(cases, file.string(), [&](const char* text) {
+        std::ofstream(file) << text;
         ParticleEffectLibrary bad;
-        EXPECT_FALSE(bad.Load(file, error));
-        EXPECT_NE(error.find(fragment), std::string::npos) << error;
-    }
+        return bad.Load(file);
+    });
     std::filesystem::remove(file);
 }
 

@@ -18,7 +18,7 @@ struct RenderSectionsTest : Testing::RuntimeFixture, ::testing::Test {
     RenderSectionsTest() {
         RenderWorld& world = RenderWorld::Install(runtime, CreateNullRenderer());
         std::string problem;
-        EXPECT_TRUE(world.LoadContent(SLINGSHOT_CONTENT_DIR, problem)) << problem;
+        EXPECT_TRUE(Testing::Loaded(world.LoadContent(SLINGSHOT_CONTENT_DIR)));
         RegisterRenderSections(library.Registry());
     }
     ContentLibrary library;

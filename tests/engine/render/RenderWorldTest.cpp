@@ -2,6 +2,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/json/ContentFaults.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         world = &RenderWorld::Install(runtime, CreateNullRenderer());
         std::string error;
-        ASSERT_TRUE(world->LoadContent(SLINGSHOT_CONTENT_DIR, error)) << error;
+        ASSERT_TRUE(Testing::Loaded(world->LoadContent(SLINGSHOT_CONTENT_DIR)));
         runtime.Scenes().Register("Test", [](Scene&) {});
         runtime.Scenes().LoadScene("Test");
         Frames(1);

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "engine/json/ContentFaults.h"
 #include "engine/ui/UiSpriteAtlas.h"
 
 #include <filesystem>
@@ -22,7 +23,7 @@ int OpaquePixels(const Engine::UiSpriteAtlas& atlas, const Engine::UiSprite& spr
 TEST(UiContent, EveryIconTheScreensNeedIsDrawn) {
     UiFixture f;
     std::string error;
-    ASSERT_TRUE(f.ui.LoadContent(SLINGSHOT_CONTENT_DIR, error)) << error;
+    ASSERT_TRUE(Engine::Testing::Loaded(f.ui.LoadContent(SLINGSHOT_CONTENT_DIR)));
     const char* icons[] = {"coin",     "door",  "stone", "arrow", "soldier", "archer",
                            "horseman", "bard",  "boss",  "mark",  "hand",    "advert",
                            "lock",     "heart", "sword", "star",  "gear",    "circle"};
@@ -43,33 +44,23 @@ TEST(UiContent, EveryIconTheScreensNeedIsDrawn) {
     EXPECT_TRUE(f.ui.Sprites().Atlas().WritePng(Engine::Testing::TestFile("atlas.png"), error)) << error;
 }
 
-TEST(UiContent, EveryLayoutLoads) {
-    int layouts = 0;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "ui")) {
-        if (entry.path().extension() != ".json" || entry.path().filename() == "sprites.json")
-            continue;
-        UiFixture f;
-        std::string error;
-        ASSERT_TRUE(f.ui.LoadContent(SLINGSHOT_CONTENT_DIR, error)) << error;
-        EXPECT_NE(Engine::UiLayoutLoader::Load(entry.path(), f.runtime.Scenes().Active(), f.ui, error),
-                  nullptr)
-            << error;
-        ++layouts;
+TEST(UiContent, EveryLayoutIsReadAndBuilds) {
+    UiFixture f;
+    ASSERT_TRUE(Engine::Testing::Loaded(f.ui.LoadContent(SLINGSHOT_CONTENT_DIR)));
+    for (const char* name : {"Level", "AdsOverlay", "WidgetTest"}) {
+        const Engine::UiLayout* layout = f.ui.FindLayout(name);
+        ASSERT_NE(layout, nullptr) << name;
+        EXPECT_EQ(Engine::UiLayoutLoader::Build(*layout, f.runtime.Scenes().Active()).Object().Name(),
+                  layout->canvasName);
     }
-    EXPECT_GE(layouts, 1);
+    EXPECT_EQ(f.ui.FindLayout("sprites"), nullptr) << "the sprites are not a layout";
 }
 
 TEST(UiContent, TheWidgetTestScreenFitsLandscapeAndPortraitWindows) {
     for (const glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(720, 1280), glm::vec2(1170, 2532)}) {
         UiFixture f(window);
-        std::string error;
-        ASSERT_TRUE(f.ui.LoadContent(SLINGSHOT_CONTENT_DIR, error)) << error;
-        ASSERT_NE(Engine::UiLayoutLoader::Load(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "ui" /
-                                                   "WidgetTest.json",
-                                               f.runtime.Scenes().Active(), f.ui, error),
-                  nullptr)
-            << error;
+        ASSERT_TRUE(Engine::Testing::Loaded(f.ui.LoadContent(SLINGSHOT_CONTENT_DIR)));
+        Engine::UiLayoutLoader::Build(*f.ui.FindLayout("WidgetTest"), f.runtime.Scenes().Active());
         f.Frame();
         // Every control is on screen and is what a press at its centre reaches.
         for (const char* name : {"lobby.start", "lobby.settings", "upgrade.units", "upgrade.hp",

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "engine/json/ContentFaults.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLabel.h"
 
@@ -61,36 +62,34 @@ TEST(UiLayout, AMovedWidgetStaysWhereItWasPutThroughLaterLayouts) {
 }
 
 TEST(UiLayout, MalformedLayoutsNameTheFileAndThePlace) {
-    struct Case {
-        const char* json;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {R"({"widgets": []})", "/canvas: is missing"},
-        {R"({"canvas": {"name": "X"}, "widgets": [{"size": [1, 1]}]})", "/widgets/0/name: is missing"},
-        {R"({"canvas": {"name": "X"}, "widgets": [{"name": "a", "anchor": "middle"}]})",
-         "/widgets/0/anchor: is not an anchor name: \"middle\""},
+    const Engine::Testing::ContentFault cases[] = {
+        {R"({"widgets": []})", "", "a member \"canvas\""},
+        {"", "line 1, column 1", "valid JSON"},
+        {R"({"canvas": {"name": "X"}, "widgets": []})", "/widgets", "a list of at least one element"},
+        {R"({"canvas": {"name": "X"}, "widgets": [{"size": [1, 1]}]})", "/widgets/0", "a member \"name\""},
+        {R"({"canvas": {"name": "X"}, "widgets": [{"name": "a", "anchor": "middle"}]})", "/widgets/0/anchor",
+         "one of center, top", "\"middle\""},
+        {R"({"canvas": {"name": "X"}, "widgets": [{"name": "a", "sise": [1, 1]}]})", "/widgets/0/sise",
+         "a known member", "\"sise\""},
+        {R"({"canvas": {"name": "X"}, "widgets": [{"name": "a", "image": {"colour": "#fff"}}]})",
+         "/widgets/0/image/colour", "a known member", "\"colour\""},
         {R"({"canvas": {"name": "X"}, "widgets": [{"name": "a", "children": [{"name": "b", "image": {"sprite": "nope"}}]}]})",
-         "/widgets/0/children/0/image/sprite: names no sprite: \"nope\""},
+         "/widgets/0/children/0/image/sprite", "the name of a sprite", "\"nope\""},
         {R"({"canvas": {"name": "X"}, "widgets": [{"name": "a", "image": {"fillAmount": 2}}]})",
-         "/widgets/0/image/fillAmount: must be between 0 and 1"},
+         "/widgets/0/image/fillAmount", "a number from 0 to 1", "2"},
         {R"({"canvas": {"name": "X"}, "widgets": [{"name": "a", "overlay": {"hole": "ghost"}}]})",
-         "/widgets/0/overlay/hole: names no widget: \"ghost\""},
+         "/widgets/0/overlay/hole", "the name of a widget of this layout", "\"ghost\""},
         {R"({"canvas": {"name": "X"}, "widgets": [{"name": "a", "label": {"material": "shiny"}}]})",
-         "/widgets/0/label/material: names no interface material: \"shiny\""},
+         "/widgets/0/label/material", "the name of an interface material", "\"shiny\""},
         {R"({"canvas": {"name": "X"}, "widgets": [{"name": "a", "template": "cell"}]})",
-         "/widgets/0/template: names no template: \"cell\""},
-        {R"({"canvas": {"name": "X"}, "widgets": [)", "is not valid JSON"},
+         "/widgets/0/template", "the name of a widget under \"templates\"", "\"cell\""},
+        {R"({"canvas": {"name": "X"}, "widgets": [)", "line 1, column 39", "valid JSON"},
+        {R"({"canvas": {"name": "X", "sortOrder": 1e999}, "widgets": []})", "/canvas/sortOrder",
+         "a number within the range", "1e999"},
     };
-    for (const Case& c : cases) {
-        UiFixture f;
-        std::string error;
-        EXPECT_EQ(f.Load(c.json, error), nullptr) << c.json;
-        EXPECT_NE(error.find("layout_under_test.json"), std::string::npos) << error;
-        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
-        f.Frame();
-        EXPECT_EQ(f.runtime.Scenes().Active().ObjectCount(), 0u) << "nothing is left half-built: " << c.json;
-    }
+    UiFixture f;
+    Engine::Testing::ExpectFaults(cases, UiFixture::LayoutFile().string(),
+                                  [&](const char* text) { return f.Read(text); });
 }
 
 TEST(UiLayout, TemplatesAreCopiedWithTheWidgetsOwnMembersOnTop) {

@@ -33,19 +33,21 @@ struct UiFixture {
         runtime.AddStage(FrameStage::InputApplied, [this](float) { ui.ProcessInput(input); });
     }
 
-    /// Writes `json` to a file of the test's temporary folder and loads it as a layout.
-    UiCanvas* Load(const std::string& json, std::string& error) {
-        const std::filesystem::path file = TestFile("layout_under_test.json");
-        std::ofstream(file) << json;
-        return UiLayoutLoader::Load(file, runtime.Scenes().Active(), ui, error);
+    /// The file that layouts under test are written to.
+    static std::filesystem::path LayoutFile() { return TestFile("layout_under_test.json"); }
+    /// Writes `json` to the layout file and reads it as a layout.
+    Result<UiLayout> Read(const std::string& json) {
+        std::ofstream(LayoutFile()) << json;
+        return UiLayoutLoader::Read(LayoutFile(), ui);
     }
+    /// Reads `json` as a layout and builds it in the active scene.
     UiCanvas& Load(const std::string& json) {
-        std::string error;
-        UiCanvas* canvas = Load(json, error);
-        if (!canvas)
-            throw std::runtime_error(error);
+        auto layout = Read(json);
+        if (!layout)
+            throw std::runtime_error(layout.Err().Text());
+        UiCanvas& canvas = UiLayoutLoader::Build(*layout, runtime.Scenes().Active());
         Frame();
-        return *canvas;
+        return canvas;
     }
     void Frame() { runtime.Frame(1.f / 60.f, 1.f / 60.f, false); }
     UiElement& Widget(const std::string& name) {

@@ -1,11 +1,11 @@
 #include "game/core/GameBoot.h"
 
-#include <gtest/gtest.h>
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/json/ContentFaults.h"
+#include "game/core/save/TemporaryFolder.h"
 
 #include <fstream>
-
-#include "engine/anim/AnimationLibrary.h"
-#include "game/core/save/TemporaryFolder.h"
+#include <gtest/gtest.h>
 
 namespace Client {
 namespace {
@@ -13,8 +13,8 @@ namespace {
 class GameBootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(animations.Load(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "anim", error)) << error;
+        ASSERT_TRUE(
+            Engine::Testing::Loaded(animations.Load(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "anim")));
     }
     /// A copy of the shipped content that a test may break.
     std::filesystem::path CopyOfContent() {
@@ -43,7 +43,8 @@ TEST_F(GameBootTest, ALevelTheConfigurationNamesMustExist) {
     std::filesystem::remove(content / "scenes" / "Level05.json");
     std::string error;
     EXPECT_FALSE(GameBoot::LoadContent(content, assets, library, &animations, error));
-    EXPECT_NE(error.find("config.json: /config/levelGroupConfig/groups/0/levels/4"), std::string::npos) << error;
+    EXPECT_NE(error.find("config.json: /config/levelGroupConfig/groups/0/levels/4"), std::string::npos)
+        << error;
     EXPECT_NE(error.find("\"Level05\""), std::string::npos) << error;
 }
 

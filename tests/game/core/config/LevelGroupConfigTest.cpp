@@ -1,5 +1,6 @@
 #include "game/core/config/LevelGroupConfig.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace Client {
@@ -11,7 +12,7 @@ LevelGroupConfig Groups(std::initializer_list<int> sizes) {
     for (int size : sizes) {
         LevelGroupConfig::Group group;
         for (int i = 0; i < size; ++i)
-            group.levels.push_back("L" + std::to_string(n++));
+            group.levels.push_back(fmt::format("L{}", n++));
         config.groups.push_back(group);
     }
     return config;
