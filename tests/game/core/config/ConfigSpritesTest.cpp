@@ -1,3 +1,4 @@
+#include "engine/json/ContentFaults.h"
 #include "engine/ui/UiSpriteAtlas.h"
 #include "game/core/config/ConfigLoader.h"
 
@@ -12,8 +13,8 @@ TEST(ConfigSpritesTest, EverySpriteTheConfigurationNamesIsInTheInterfaceAtlas) {
     std::string error;
     ASSERT_TRUE(ConfigLoader::Load(SLINGSHOT_CONTENT_DIR, config, error)) << error;
     Engine::UiSpriteAtlas atlas;
-    ASSERT_TRUE(atlas.LoadFile(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "ui" / "sprites.json", error))
-        << error;
+    ASSERT_TRUE(Engine::Testing::Loaded(
+        atlas.LoadFile(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "ui" / "sprites.json")));
 
     std::vector<std::string> names{config.levelGroupConfig.cellBossIcon,
                                    config.levelGroupConfig.cellMarkIcon};
