@@ -84,10 +84,14 @@ TEST_F(LevelFlowScenarioTest, TheSnapshotShowsTheLevelAndTheSavedProgressUnderGa
     ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 1.6), 0) << Text(dir / "out.txt");
     EXPECT_FALSE(Snapshot("startup.json").contains("game")) << "no level runs yet";
     const nlohmann::json expected = {
-        {"state", "Lobby"},   {"subState", 1},
-        {"level", 2},         {"scene", "Level03"},
-        {"money", 250},       {"upgrades", {{"unitsLevel", 1}, {"hpLevel", 2}, {"damageLevel", 3}}},
-        {"openUnitsCount", 4}};
+        {"state", "Lobby"},
+        {"subState", 1},
+        {"level", 2},
+        {"scene", "Level03"},
+        {"money", 250},
+        {"upgrades", {{"unitsLevel", 1}, {"hpLevel", 2}, {"damageLevel", 3}}},
+        {"openUnitsCount", 4},
+        {"projectiles", {{"stone", 0}, {"arrow", 0}, {"unit", 0}}}}; // no slingshot in the lobby
     EXPECT_EQ(Snapshot("lobby.json")["game"], expected);
 }
 

@@ -15,7 +15,8 @@ public:
     float endWidth = 0.1f;                       ///< Width at the last point, metres. [Limit: >= 0]
     glm::vec4 startColor{1};                     ///< Colour at the first point.
     glm::vec4 endColor{1};                       ///< Colour at the last point.
-    SpriteShape shape = SpriteShape::SoftCircle; ///< Across-the-line profile.
+    SpriteShape shape = SpriteShape::SoftCircle; ///< Across-the-line profile, or each dot's shape.
+    bool dotted = false; ///< Each point drawn as a camera-facing dot of its width, no ribbon between.
 
     /// Sets the number of points; new points start at the origin. [Limit: >= 0]
     void SetPositionCount(int count);

@@ -3,6 +3,7 @@
 #include "engine/content/ContentRegistry.h"
 #include "engine/json/JsonReader.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/ContentJson.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -43,6 +44,79 @@ ObjectStep ReadRenderer(const JsonNode& node, LoadContext&) {
     };
 }
 
+glm::vec4 ReadColor(const JsonNode& node) {
+    try {
+        return ContentJson::Color(nlohmann::json::parse(node.Raw().dump()), node.Path());
+    } catch (const ContentJson::Error&) {
+        node.Fail("a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]");
+    }
+}
+
+SpriteShape ReadShape(const JsonNode& node) {
+    static const std::pair<std::string_view, SpriteShape> kShapes[] = {
+        {"solid", SpriteShape::Solid}, {"soft", SpriteShape::SoftCircle}, {"circle", SpriteShape::Circle},
+        {"star", SpriteShape::Star},   {"spark", SpriteShape::Spark},     {"ring", SpriteShape::Ring},
+        {"smoke", SpriteShape::Smoke}, {"note", SpriteShape::Note}};
+    const std::string name = node.Name();
+    for (const auto& [known, shape] : kShapes)
+        if (known == name)
+            return shape;
+    node.Fail("one of solid, soft, circle, star, spark, ring, smoke, note");
+}
+
+/// The look shared by lines and trails: widths and colours from their first point to their last.
+struct RibbonLook {
+    float startWidth, endWidth;
+    glm::vec4 startColor, endColor;
+
+    template <class T> static RibbonLook Read(const JsonNode& entry, const T& defaults) {
+        auto width = [&](const char* key, float fallback) {
+            return entry.Has(key) ? entry[key].Float(0, 100) : fallback;
+        };
+        auto color = [&](const char* key, glm::vec4 fallback) {
+            return entry.Has(key) ? ReadColor(entry[key]) : fallback;
+        };
+        return {width("startWidth", defaults.startWidth), width("endWidth", defaults.endWidth),
+                color("startColor", defaults.startColor), color("endColor", defaults.endColor)};
+    }
+    template <class T> void Apply(T& target) const {
+        target.startWidth = startWidth;
+        target.endWidth = endWidth;
+        target.startColor = startColor;
+        target.endColor = endColor;
+    }
+};
+
+ObjectStep ReadLineRenderer(const JsonNode& entry, LoadContext&) {
+    entry.ExpectOnly({"type", "startWidth", "endWidth", "startColor", "endColor", "shape", "dotted"});
+    const LineStrip defaults;
+    const RibbonLook look = RibbonLook::Read(entry, defaults);
+    const SpriteShape shape = entry.Has("shape") ? ReadShape(entry["shape"]) : defaults.shape;
+    const bool dotted = entry.Bool("dotted", false);
+    return [=](SceneObject& object, InstanceContext&) {
+        LineStrip& line = object.AddBehaviour<LineRenderer>().line;
+        look.Apply(line);
+        line.shape = shape;
+        line.dotted = dotted;
+    };
+}
+
+ObjectStep ReadTrailRenderer(const JsonNode& entry, LoadContext&) {
+    entry.ExpectOnly(
+        {"type", "time", "minVertexDistance", "startWidth", "endWidth", "startColor", "endColor"});
+    const Trail defaults;
+    const RibbonLook look = RibbonLook::Read(entry, defaults);
+    const float time = entry.Has("time") ? entry["time"].Float(0.01f, 60) : defaults.time;
+    const float minVertexDistance = entry.Has("minVertexDistance") ? entry["minVertexDistance"].Float(0, 100)
+                                                                   : defaults.minVertexDistance;
+    return [=](SceneObject& object, InstanceContext&) {
+        Trail& trail = object.AddBehaviour<TrailRenderer>().trail;
+        look.Apply(trail);
+        trail.time = time;
+        trail.minVertexDistance = minVertexDistance;
+    };
+}
+
 } // namespace
 
 void RegisterRenderSections(ContentRegistry& registry) {
@@ -62,8 +136,8 @@ void RegisterRenderSections(ContentRegistry& registry) {
         .Field("text", &TextLabel::text)
         .Field("size", &TextLabel::size)
         .Field("onScreen", &TextLabel::onScreen);
-    registry.Behaviour<TrailRenderer>("TrailRenderer");
-    registry.Behaviour<LineRenderer>("LineRenderer");
+    registry.RegisterBehaviour("TrailRenderer", ReadTrailRenderer, typeid(TrailRenderer));
+    registry.RegisterBehaviour("LineRenderer", ReadLineRenderer, typeid(LineRenderer));
     registry.RegisterBehaviour(
         "ParticleSystem",
         [](const JsonNode& entry, LoadContext&) -> ObjectStep {

@@ -107,6 +107,7 @@ void UiWorld::ProcessInput(const Input& input) {
     if (input.GetMouseButtonDown(0)) {
         UiElement* target = PressTarget(pointer);
         _pressed = target;
+        _pressTaken = target != nullptr;
         if (target)
             target->NotifyPointerDown();
     }

@@ -64,6 +64,9 @@ public:
     /// release to the topmost widget under the pointer (pointer-down at the press, click at a
     /// release over the widget pressed).
     void ProcessInput(const Input& input);
+    /// True while the press in progress (or the one released this frame) began on a widget that
+    /// takes presses: that press, its hold and its release belong to the interface.
+    bool PressTakenByInterface() const { return _pressTaken; }
     /// The widget that reacts to a press at `pixel`: the topmost one hit, or the nearest of its
     /// parents that handles presses; nullptr when nothing is hit or the hit widget blocks.
     UiElement* PressTarget(glm::vec2 pixel) const;
@@ -89,6 +92,7 @@ private:
     std::vector<UiCanvas*> _canvases;
     glm::vec2 _viewport{1280, 720};
     Ref<UiElement> _pressed;
+    bool _pressTaken = false;
     UiDrawList _drawList;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "game/components/Character.h"
+#include "game/components/Slingshot.h"
+
+#include <algorithm>
 
 namespace Client::Components::EcsExtension {
 
@@ -9,6 +12,13 @@ inline void SetState(AiAttack& c, AiAttack::State state) {
     c.isStateInit = false;
     c.state = state;
     c.needResetCharacter = true;
+}
+
+/// Moves the slingshot's cursor on by `amount`, wrapping round the queue; a cursor past the end of
+/// a queue that shrank comes back inside it. An empty queue leaves the cursor at 0.
+inline void AddQueueId(Slingshot& c, const SlingshotQueue& slingshotQueue, int amount) {
+    const int count = std::max(slingshotQueue.Count(), 1);
+    c.queueId = ((c.queueId + amount) % count + count) % count;
 }
 
 } // namespace Client::Components::EcsExtension

@@ -15,6 +15,7 @@ struct ProjectileStone {
     Engine::ObjectRef trail;
     std::int32_t damage = 0;
     bool needInit = true;
+    float lifetime = 0; ///< Seconds in flight.
 };
 
 /// Every arrow in flight.

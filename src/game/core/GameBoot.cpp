@@ -38,6 +38,7 @@ bool GameBoot::LoadContent(const std::filesystem::path& contentDir, GameAssets& 
         return false;
     }
     assets.soundMoments = std::move(*moments);
+    assets.library = &library;
     Engine::RegisterRenderSections(library.Registry());
     if (animations)
         Engine::RegisterAnimatorSection(library.Registry(), *animations);

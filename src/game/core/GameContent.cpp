@@ -1,14 +1,20 @@
 #include "game/core/GameContent.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/content/ContentRegistry.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/AppInitStartup.h"
 #include "game/core/GameStartup.h"
 #include "game/core/ServicesInit.h"
 #include "game/views/CanvasView.h"
 #include "game/views/EnemyWavePoint.h"
+#include "game/views/ProjectileStone.h"
 #include "game/views/SceneData.h"
 #include "game/views/SlingshotView.h"
 #include "game/views/TrailView.h"
+#include "game/views/TrajectoryLine.h"
 
 #include <functional>
 #include <memory>
@@ -35,6 +41,28 @@ Engine::FieldTable<T>& Bound(Engine::ContentRegistry& registry, std::string type
     return *table;
 }
 
+/// A template name that must name a template of the content, kept as a name.
+template <class T>
+Engine::FieldTable<T>& TemplateName(Engine::FieldTable<T>& table, std::string key, std::string T::*member,
+                                    Engine::Need need) {
+    return table.Custom(
+        std::move(key), need, [member](const Engine::JsonNode& node, Engine::LoadContext& context) {
+            const std::string name = context.TemplateNamed(node).name;
+            return typename Engine::FieldTable<T>::Apply(
+                [member, name](T& target, Engine::InstanceContext&) { target.*member = name; });
+        });
+}
+
+std::shared_ptr<const Engine::FieldTable<CharacterProjectileConfig>> ProjectileConfigTable() {
+    auto table = std::make_shared<Engine::FieldTable<CharacterProjectileConfig>>();
+    table->Field("damage", &CharacterProjectileConfig::damage)
+        .Field("useParabolicTrajectory", &CharacterProjectileConfig::useParabolicTrajectory)
+        .Field("needDestroyOnCollision", &CharacterProjectileConfig::needDestroyOnCollision);
+    TemplateName(*table, "prefab", &CharacterProjectileConfig::prefab, Engine::Need::Required);
+    TemplateName(*table, "trailPrefab", &CharacterProjectileConfig::trailPrefab, Engine::Need::Optional);
+    return table;
+}
+
 std::shared_ptr<const Engine::FieldTable<CameraConfig>> CameraConfigTable() {
     auto table = std::make_shared<Engine::FieldTable<CameraConfig>>();
     table->Field("sensitivity", &CameraConfig::sensitivity)
@@ -56,6 +84,7 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) 
                        [&assets](GameStartup& s) {
                            s.config = &assets.config;
                            s.soundMoments = &assets.soundMoments;
+                           s.library = assets.library;
                        })
         .Field("sceneData", &GameStartup::sceneData, Engine::Need::Required)
         .Field("canvasView", &GameStartup::canvasView, Engine::Need::Required);
@@ -67,7 +96,12 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) 
         .Field("enemyWavePoints", &SceneData::enemyWavePoints)
         .Field("door", &SceneData::door, Engine::Need::Required)
         .Field("doorHealth", &SceneData::doorHealth)
-        .Record<CameraConfig>("cameraConfig", &SceneData::cameraConfig, CameraConfigTable());
+        .Record<CameraConfig>("cameraConfig", &SceneData::cameraConfig, CameraConfigTable())
+        .Field("stoneFx", &SceneData::stoneFx)
+        .Field("arrowHitFx", &SceneData::arrowHitFx)
+        .Field("slingshotCreateProjectileFx", &SceneData::slingshotCreateProjectileFx)
+        .Field("projectileTrailPrefab", &SceneData::projectileTrailPrefab)
+        .Field("projectileSpecUnitTrailPrefab", &SceneData::projectileSpecUnitTrailPrefab);
     registry.Behaviour<CanvasView>("CanvasView")
         .Field("layout", &CanvasView::layout, Engine::Need::Required)
         .Field("lobbyScreen", &CanvasView::lobbyScreenName)
@@ -83,7 +117,32 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) 
         .Field("winFx", &CanvasView::winFxNames)
         .Field("coinLabels", &CanvasView::coinLabelNames)
         .Field("levelLabels", &CanvasView::levelLabelNames);
-    registry.Behaviour<SlingshotView>("SlingshotView");
+    registry.Behaviour<SlingshotView>("SlingshotView")
+        .Field("animatorr", &SlingshotView::animatorr)
+        .Field("throwForce", &SlingshotView::throwForce)
+        .Field("cooldownDuration", &SlingshotView::cooldownDuration)
+        .Field("arrowScatter", &SlingshotView::arrowScatter)
+        .Field("stretchedStateDurationMin", &SlingshotView::stretchedStateDurationMin)
+        .Record<CharacterProjectileConfig>("arrowConfig", &SlingshotView::arrowConfig,
+                                           ProjectileConfigTable(), Engine::Need::Required)
+        .Record<CharacterProjectileConfig>("stoneConfig", &SlingshotView::stoneConfig,
+                                           ProjectileConfigTable(), Engine::Need::Required)
+        .Field("characterrRabberOffset", &SlingshotView::characterrRabberOffset)
+        .Field("rabberPoint", &SlingshotView::rabberPoint, Engine::Need::Required)
+        .Field("trajectoryView", &SlingshotView::trajectoryView, Engine::Need::Required)
+        .Mask("trajectotyMarkerGroundMask", &SlingshotView::trajectotyMarkerGroundMask)
+        .Field("trajectoryMarker", &SlingshotView::trajectoryMarker, Engine::Need::Required)
+        .Field("needEditorBreakOnShot", &SlingshotView::needEditorBreakOnShot)
+        .Field("pouch", &SlingshotView::pouch)
+        .Field("bands", &SlingshotView::bands)
+        .Field("bandTips", &SlingshotView::bandTips)
+        .Field("stretchPull", &SlingshotView::stretchPull)
+        .Field("stretchTime", &SlingshotView::stretchTime);
+    registry.Behaviour<TrajectoryLine>("TrajectoryLine")
+        .Field("lineRenderer", &TrajectoryLine::lineRenderer, Engine::Need::Required);
+    registry.Behaviour<View::ProjectileStone>("ProjectileStone")
+        .Field("rigidbody", &View::ProjectileStone::rigidbody)
+        .Field("explodeRadius", &View::ProjectileStone::explodeRadius);
     registry.Behaviour<EnemyWavePoint>("EnemyWavePoint");
     registry.Behaviour<TrailView>("TrailView");
 }

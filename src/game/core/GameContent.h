@@ -7,8 +7,9 @@
 #include <optional>
 
 namespace Engine {
+class ContentLibrary;
 class ContentRegistry;
-}
+} // namespace Engine
 
 namespace Client {
 
@@ -19,6 +20,7 @@ struct GameAssets {
     Config config;
     SoundMoments soundMoments;
     std::optional<Engine::Template> netServicesPrefab;
+    Engine::ContentLibrary* library = nullptr; ///< The templates that levels instantiate by name.
 };
 
 /// Registers the readers of the game's behaviours (start-up, level references, views).

@@ -2,11 +2,14 @@
 
 #include "ecs/World.h"
 #include "game/components/Game.h"
+#include "game/components/Projectiles.h"
+#include "game/components/Slingshot.h"
 #include "game/core/save/LevelSaves.h"
 #include "game/core/save/MoneyService.h"
 #include "game/core/save/PlayerSaves.h"
 #include "game/core/save/SaveService.h"
 #include "game/core/save/UpgradeSaves.h"
+#include "game/systems/slingshot/SlingshotExtension.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +66,62 @@ void FillProgress(SnapshotContext& context, json& game) {
     game["openUnitsCount"] = context.save.playerSaves->openUnitsCount;
 }
 
+/// The lock item's name as config.json lists it: "Stone", "Arrow", or the unit's template.
+std::string LockItemName(const PlayerLockItemConfig* item) {
+    if (!item)
+        return "";
+    switch (item->type) {
+    case PlayerLockItemConfig::Type::Stone:
+        return "Stone";
+    case PlayerLockItemConfig::Type::Arrow:
+        return "Arrow";
+    case PlayerLockItemConfig::Type::Unit:
+        return item->characterPrefab;
+    }
+    return "";
+}
+
+/// `projectiles`: how many stones, arrows and launched units are in flight.
+void FillProjectiles(SnapshotContext& context, json& game) {
+    using namespace Components;
+    const Ecs::World& world = context.world;
+    game["projectiles"] = {
+        {"stone", world.Count<ProjectileStone>()},
+        {"arrow", world.Count<Arrow>()},
+        {"unit", world.Count<CharacterOfSlingshotCreate>() + world.Count<CharacterOfSlingshot>()}};
+}
+
+/// `slingshot`: the queue by lock item name, the cursor, the item loaded (null while reloading
+/// or before the first load), the aiming scheme's state and the reload left; absent before the
+/// level's play made the slingshot.
+void FillSlingshot(SnapshotContext& context, json& game) {
+    using namespace Components;
+    Ecs::World& world = context.world;
+    for (const Ecs::Entity e : world.Filter<Ecs::Inc<Slingshot, SlingshotQueue>>()) {
+        const SlingshotQueue& queue = world.Get<SlingshotQueue>(e);
+        json names = json::array();
+        for (int i = 0; i < queue.Count(); ++i)
+            names.push_back(LockItemName(queue.GetLockItem(i)));
+        json loaded = nullptr;
+        if (world.Has<SlingshotProjectiles>(e)) {
+            const int id = world.Get<SlingshotProjectiles>(e).queueId;
+            if (id >= 0 && id < queue.Count())
+                loaded = LockItemName(queue.GetLockItem(id));
+        }
+        const bool stretched =
+            (world.Has<SlingshotControllA>(e) &&
+             world.Get<SlingshotControllA>(e).state == SlingshotControllA::State::Stretched) ||
+            (world.Has<SlingshotControllB>(e) &&
+             world.Get<SlingshotControllB>(e).state == SlingshotControllB::State::Stretched);
+        game["slingshot"] = {{"queue", names},
+                             {"cursor", world.Get<Slingshot>(e).queueId},
+                             {"loaded", loaded},
+                             {"state", stretched ? "Stretched" : "Idle"},
+                             {"cooldown", Systems::SlingshotExtension::GetCooldown(world, e)}};
+        return;
+    }
+}
+
 using Filler = void (*)(SnapshotContext&, json&);
 
 // Every member of the snapshot's `game` object comes from one filler here. To show a new system
@@ -70,7 +129,7 @@ using Filler = void (*)(SnapshotContext&, json&);
 // member under that name, leaving it absent while there is nothing to show (the door once
 // destroyed), and list it below. A filler reads the game's state and nothing else (no addresses,
 // no wall-clock time, no unordered containers), so that a replayed run writes the same bytes.
-constexpr Filler kFillers[] = {FillState, FillLevel, FillProgress};
+constexpr Filler kFillers[] = {FillState, FillLevel, FillProgress, FillProjectiles, FillSlingshot};
 
 } // namespace
 

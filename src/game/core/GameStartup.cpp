@@ -5,6 +5,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/automation/Snapshot.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UiWorld.h"
 #include "game/core/AnalyticsService.h"
 #include "game/core/GameService.h"
 #include "game/core/GameSnapshot.h"
@@ -113,6 +115,9 @@ void GameStartup::Start() {
     objects.audio = audio;
     objects.soundMoments = soundMoments;
     objects.settings = settings;
+    objects.library = library;
+    objects.physics = &Engine::PhysicsWorld::Of(Object().GetScene());
+    objects.ui = Engine::UiWorld::Of(runtime);
     InjectLevelObjects(*_systems, objects);
     if (!InitOrFail(*_systems, runtime, "GameStartup")) {
         _systems.reset();

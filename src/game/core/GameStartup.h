@@ -7,6 +7,10 @@
 
 #include <memory>
 
+namespace Engine {
+class ContentLibrary;
+}
+
 namespace Client {
 
 class AnalyticsService;
@@ -25,6 +29,7 @@ public:
     Engine::Ref<SceneData> sceneData;
     Config* config = nullptr;
     SoundMoments* soundMoments = nullptr;
+    Engine::ContentLibrary* library = nullptr; ///< Templates by name.
     Engine::Ref<CanvasView> canvasView;
 
     GameStartup();

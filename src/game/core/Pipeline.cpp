@@ -11,6 +11,17 @@
 #include "game/systems/game/GameSystem.h"
 #include "game/systems/game/GameWinSystem.h"
 #include "game/systems/game/LevelGroupLoadSystem.h"
+#include "game/systems/slingshot/ArrowRemoveSystem.h"
+#include "game/systems/slingshot/ArrowSystem.h"
+#include "game/systems/slingshot/ProjectileStoneSystem.h"
+#include "game/systems/slingshot/SlingshotControllASystem.h"
+#include "game/systems/slingshot/SlingshotControllBSystem.h"
+#include "game/systems/slingshot/SlingshotCreateProjectineSystem.h"
+#include "game/systems/slingshot/SlingshotProjectileUpdateSystem.h"
+#include "game/systems/slingshot/SlingshotProjectilesSystem.h"
+#include "game/systems/slingshot/SlingshotQueueSystem.h"
+#include "game/systems/slingshot/SlingshotReloadSystem.h"
+#include "game/systems/slingshot/SlingshotShotSystem.h"
 #include "game/systems/ui/CoinCollectSystem.h"
 #include "game/systems/ui/CoinParticlesSystem.h"
 #include "game/systems/ui/UI_LevelGroupPopupSystem.h"
@@ -41,16 +52,21 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     t.Step(1, "SpecialUnitButtonTutorialSystem(ClickInterceptor)");
     t.Step(2, "GameSystem", Make<GameSystem>());
     t.Step(3, "GameWinSystem", Make<GameWinSystem>());
-    t.Step(4, "SlingshotQueueSystem(Create)");
+    t.Step(4, "SlingshotQueueSystem(Create)",
+           Make<SlingshotQueueSystem>(SlingshotQueueSystem::Method::Create));
     t.Step(5, "CameraControllSystem", Make<CameraControllSystem>());
-    t.Step(6, "SlingshotControllASystem");
-    t.Step(7, "SlingshotControllBSystem");
-    t.Step(8, "SlingshotCreateProjectineSystem").Removes<SlingshotCreateProjectileCmd, SlingshotShotEvent>();
-    t.Step(9, "SlingshotShotSystem");
-    t.Step(10, "SlingshotQueueSystem(UpdateQueueAfterShot)").Removes<SlingshotShotCmd>();
-    t.Step(11, "SlingshotProjectilesSystem");
-    t.Step(12, "SlingshotProjectileUpdateSystem").Removes<SlingshotReloadEvent>();
-    t.Step(13, "SlingshotReloadSystem");
+    t.Step(6, "SlingshotControllASystem", Make<SlingshotControllASystem>());
+    t.Step(7, "SlingshotControllBSystem", Make<SlingshotControllBSystem>());
+    t.Step(8, "SlingshotCreateProjectineSystem", Make<SlingshotCreateProjectineSystem>())
+        .Removes<SlingshotCreateProjectileCmd, SlingshotShotEvent>();
+    t.Step(9, "SlingshotShotSystem", Make<SlingshotShotSystem>());
+    t.Step(10, "SlingshotQueueSystem(UpdateQueueAfterShot)",
+           Make<SlingshotQueueSystem>(SlingshotQueueSystem::Method::UpdateQueueAfterShot))
+        .Removes<SlingshotShotCmd>();
+    t.Step(11, "SlingshotProjectilesSystem", Make<SlingshotProjectilesSystem>());
+    t.Step(12, "SlingshotProjectileUpdateSystem", Make<SlingshotProjectileUpdateSystem>())
+        .Removes<SlingshotReloadEvent>();
+    t.Step(13, "SlingshotReloadSystem", Make<SlingshotReloadSystem>());
     t.Step(14, "EyeArea2System");
     t.Step(15, "AiSystem");
     t.Step(16, "AiAttackSystem");
@@ -62,9 +78,9 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     t.Step(22, "CharacterTopFxSystem");
     t.Step(23, "WavePointDeleteAllSystem");
     t.Step(24, "WavePointSystem").Removes<WavePointSkipTimerCmd>();
-    t.Step(25, "ArrowSystem");
-    t.Step(26, "ArrowRemoveSystem");
-    t.Step(27, "ProjectileStoneSystem").Removes<HealthZeroEvent>();
+    t.Step(25, "ArrowSystem", Make<ArrowSystem>());
+    t.Step(26, "ArrowRemoveSystem", Make<ArrowRemoveSystem>());
+    t.Step(27, "ProjectileStoneSystem", Make<ProjectileStoneSystem>()).Removes<HealthZeroEvent>();
     t.Step(28, "DamageSystem");
     t.Step(29, "HealthBarSystem").Removes<Damage, EnemyAllDeadEvent>();
     t.Step(30, "CharacterDestroySystem");

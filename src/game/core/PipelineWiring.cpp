@@ -2,12 +2,16 @@
 
 #include "engine/Runtime.h"
 #include "engine/analytics/EventReporter.h"
+#include "engine/audio/Audio.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiWorld.h"
 #include "game/core/AnalyticsService.h"
 #include "game/core/GameService.h"
 #include "game/core/PlayerUpgradeService.h"
-#include "engine/audio/Audio.h"
 #include "game/core/config/Config.h"
 #include "game/core/config/SoundMoments.h"
 #include "game/core/pool/Pool.h"
@@ -70,6 +74,9 @@ void InjectLevelObjects(Ecs::Systems& systems, const LevelObjects& objects) {
     InjectIfSet(systems, objects.audio);
     InjectIfSet(systems, objects.soundMoments);
     InjectIfSet(systems, objects.settings);
+    InjectIfSet(systems, objects.library);
+    InjectIfSet(systems, objects.physics);
+    InjectIfSet(systems, objects.ui);
 }
 
 bool InitOrFail(Ecs::Systems& systems, Engine::Runtime& runtime, std::string_view owner) {

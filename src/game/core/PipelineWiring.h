@@ -6,9 +6,12 @@
 
 namespace Engine {
 class Audio;
+class ContentLibrary;
 class EventReporter;
-class Input;
+class PhysicsWorld;
 class Random;
+class UiWorld;
+class Input;
 class Runtime;
 class SceneManager;
 struct Time;
@@ -56,6 +59,9 @@ struct LevelObjects {
     Engine::Audio* audio = nullptr;
     SoundMoments* soundMoments = nullptr;
     SettingsService* settings = nullptr;
+    Engine::ContentLibrary* library = nullptr;
+    Engine::PhysicsWorld* physics = nullptr; ///< The level scene's.
+    Engine::UiWorld* ui = nullptr;
 };
 
 /// Injects every object of `objects` that is set; one left null is not injected, and `Init` then

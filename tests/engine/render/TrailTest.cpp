@@ -2,6 +2,9 @@
 
 #include "engine/render/LineStrip.h"
 
+#include <cmath>
+#include <glm/geometric.hpp>
+
 #include <gtest/gtest.h>
 
 namespace Engine {
@@ -80,6 +83,27 @@ TEST(LineStripTest, PointsAreSetByIndexAndDrawnAsSegments) {
     batch.Clear();
     line.Emit(batch, {0, 5, 0});
     EXPECT_EQ(batch.QuadCount(), 0u);
+}
+
+TEST(LineStripTest, ADottedLineDrawsOneDotOfItsWidthOnEachPoint) {
+    LineStrip line;
+    line.dotted = true;
+    line.startWidth = 0.2f;
+    line.endWidth = 0.1f;
+    line.SetPositionCount(13);
+    for (int i = 0; i < 13; ++i)
+        line.SetPosition(i, {0, 0, 2.f + static_cast<float>(i)});
+    EffectBatch batch;
+    line.Emit(batch, {0, 0, 0});
+    ASSERT_EQ(batch.QuadCount(), 13u);
+    // Each dot is centred on its point and faces the eye; the first is the start width across.
+    const auto& v = batch.Vertices();
+    glm::vec3 centre{0};
+    for (int k = 0; k < 4; ++k)
+        centre += v[static_cast<std::size_t>(k)].position / 4.f;
+    EXPECT_NEAR(glm::distance(centre, glm::vec3(0, 0, 2)), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::distance(v[0].position, v[2].position), 0.2f * std::sqrt(2.f), 1e-4f);
+    EXPECT_NEAR(v[0].position.z, 2.f, 1e-5f);
 }
 
 } // namespace

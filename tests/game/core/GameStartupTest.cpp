@@ -1,6 +1,7 @@
 #include "game/core/GameStartup.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiEvents.h"
@@ -89,6 +90,7 @@ protected:
         startup.canvasView = &canvas;
         startup.config = &config;
         startup.soundMoments = &moments;
+        startup.library = &library;
         level = &startup;
         canvasView = &canvas;
     }
@@ -157,6 +159,7 @@ protected:
     Engine::Audio& audio = SilentAudio(runtime);
     SettingsService settings{folder, audio};
     SoundMoments moments = ShippedMoments();
+    Engine::ContentLibrary library;
     GameStartup* level = nullptr;
     CanvasView* canvasView = nullptr;
 };
@@ -215,7 +218,8 @@ TEST_F(GameStartupTest, PlayStartsOnPointerDownNotOnClickAndBuildsTheLevel) {
     EXPECT_TRUE(World().Has<Slingshot>(slingshot));
     EXPECT_TRUE(World().Has<CameraControll>(slingshot));
     EXPECT_TRUE(World().Has<SlingshotControllA>(slingshot));
-    EXPECT_TRUE(World().Has<SlingshotQueueCreate>(slingshot));
+    EXPECT_TRUE(World().Has<SlingshotQueue>(slingshot)); // built in the frame the slingshot was made
+    EXPECT_FALSE(World().Has<SlingshotQueueCreate>(slingshot));
     EXPECT_EQ(Count<WavePoint>(), 3u); // the single point and two of the list (its empty element is skipped)
     for (Ecs::Entity e : World().Filter<Ecs::Inc<WavePoint>>())
         EXPECT_EQ(World().Get<WavePoint>(e).levelRound, 2); // level 5 with two level names

@@ -2,6 +2,8 @@
 
 #include "ecs/PipelineReady.h"
 #include "engine/audio/Audio.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiEvents.h"
 #include "game/components/Character.h"
 #include "game/components/Combat.h"
@@ -52,6 +54,8 @@ protected:
         objects.audio = &audio;
         objects.soundMoments = &moments;
         objects.settings = &settings;
+        objects.library = &library;
+        objects.physics = &Engine::PhysicsWorld::Of(runtime.Scenes().Active());
     }
     ~PipelineTest() override { runtime.Shutdown(); }
 
@@ -62,6 +66,7 @@ protected:
         emitter.Attach(systems);
     }
 
+    Engine::ContentLibrary library;
     Tavrine::SaveUtility utility{folder};
     SaveService save = SaveService::Load(utility);
     Tavrine::PoolService pools{runtime.Scenes()};

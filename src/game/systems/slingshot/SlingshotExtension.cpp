@@ -1,0 +1,106 @@
+#include "game/systems/slingshot/SlingshotExtension.h"
+
+#include "ecs/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UiWorld.h"
+#include "game/components/EcsExtension.h"
+#include "game/components/Slingshot.h"
+#include "game/views/SlingshotView.h"
+#include "game/views/TrajectoryLine.h"
+
+namespace Client::Systems::SlingshotExtension {
+namespace {
+
+using namespace Components;
+
+constexpr int trajectoryPointCount = 13;
+constexpr float trajectoryTimeStep = 0.15f;
+constexpr float trajectoryStartOffset = 0.1f;
+const glm::vec3 markerOutOfView{0, 100, 0};
+
+} // namespace
+
+float GetCooldown(Ecs::World& world, Ecs::Entity entity) {
+    return world.Has<SlingshotReload>(entity) ? world.Get<SlingshotReload>(entity).timer : 0.f;
+}
+
+bool IsCharged(Ecs::World& world, Ecs::Entity entity) {
+    return !world.Has<SlingshotReload>(entity);
+}
+
+void TrajectoryMarkerUpdatePosition(Slingshot& c, const Engine::PhysicsWorld& physics) {
+    SlingshotView* view = c.view.Get();
+    if (!view)
+        return;
+    TrajectoryLine* line = view->trajectoryView.Get();
+    Engine::SceneObject* marker = view->trajectoryMarker.Get();
+    if (!line || !marker)
+        return;
+    glm::vec3 position = markerOutOfView;
+    Engine::RaycastHit hit;
+    for (int i = 1; i < line->Count(); ++i)
+        if (physics.LineCast(line->GetPoint(i - 1), line->GetPoint(i), view->trajectotyMarkerGroundMask, hit,
+                             Engine::QueryTriggers::Ignore)) {
+            position = hit.point;
+            break;
+        }
+    marker->SetPosition(position);
+}
+
+void DrawTrajectory(Slingshot& c, const Engine::PhysicsWorld& physics) {
+    SlingshotView* view = c.view.Get();
+    if (!view)
+        return;
+    TrajectoryLine* line = view->trajectoryView.Get();
+    Engine::SceneObject* rabber = view->rabberPoint.Get();
+    if (!line || !rabber)
+        return;
+    line->SetPositionsWithGravity(physics.Gravity(), rabber->Position(),
+                                  view->Object().Forward() * view->throwForce, trajectoryTimeStep,
+                                  trajectoryStartOffset);
+    TrajectoryMarkerUpdatePosition(c, physics);
+}
+
+void ShowTrajectory(Slingshot& c, bool shown) {
+    SlingshotView* view = c.view.Get();
+    if (!view)
+        return;
+    if (TrajectoryLine* line = view->trajectoryView.Get()) {
+        line->Object().SetActive(shown);
+        if (shown)
+            line->SetCount(trajectoryPointCount);
+    }
+    if (Engine::SceneObject* marker = view->trajectoryMarker.Get())
+        marker->SetActive(shown);
+}
+
+void FirstReload(Ecs::World& world, Ecs::Entity entity, Slingshot& c) {
+    if (!c.needInit)
+        return;
+    const SlingshotView* view = c.view.Get();
+    world.Get<SlingshotReload>(entity).Init(view ? view->cooldownDuration : 0.f);
+    c.needInit = false;
+}
+
+void LoadOnReloadEvent(Ecs::World& world, Ecs::Entity entity, const Slingshot& c) {
+    world.Get<SlingshotCreateProjectileCmd>(entity).Init(c.queueId);
+    world.Get<SlingshotProjectileUpdate>(entity);
+}
+
+void Shot(Ecs::World& world, Ecs::Entity entity, Slingshot& c, const SlingshotQueue& queue) {
+    world.Get<SlingshotShotCmd>(entity);
+    world.Del<SlingshotProjectileUpdate>(entity);
+    EcsExtension::AddQueueId(c, queue, 1);
+    const SlingshotView* view = c.view.Get();
+    world.Get<SlingshotReload>(entity).Init(view ? view->cooldownDuration : 0.f);
+}
+
+SlingshotPointer SlingshotPointer::Read(const Engine::Input& input, const Engine::UiWorld* ui) {
+    if (ui && ui->PressTakenByInterface())
+        return {};
+    return {input.GetMouseButtonDown(0), input.GetMouseButton(0), input.GetMouseButtonUp(0)};
+}
+
+} // namespace Client::Systems::SlingshotExtension
