@@ -3,7 +3,6 @@
 #include "engine/content/ContentRegistry.h"
 #include "engine/json/JsonReader.h"
 #include "engine/render/BlobShadow.h"
-#include "engine/render/ContentJson.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -44,14 +43,6 @@ ObjectStep ReadRenderer(const JsonNode& node, LoadContext&) {
     };
 }
 
-glm::vec4 ReadColor(const JsonNode& node) {
-    try {
-        return ContentJson::Color(nlohmann::json::parse(node.Raw().dump()), node.Path());
-    } catch (const ContentJson::Error&) {
-        node.Fail("a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]");
-    }
-}
-
 SpriteShape ReadShape(const JsonNode& node) {
     static const std::pair<std::string_view, SpriteShape> kShapes[] = {
         {"solid", SpriteShape::Solid}, {"soft", SpriteShape::SoftCircle}, {"circle", SpriteShape::Circle},
@@ -74,7 +65,7 @@ struct RibbonLook {
             return entry.Has(key) ? entry[key].Float(0, 100) : fallback;
         };
         auto color = [&](const char* key, glm::vec4 fallback) {
-            return entry.Has(key) ? ReadColor(entry[key]) : fallback;
+            return entry.Has(key) ? entry[key].Color() : fallback;
         };
         return {width("startWidth", defaults.startWidth), width("endWidth", defaults.endWidth),
                 color("startColor", defaults.startColor), color("endColor", defaults.endColor)};
