@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <string>
 
 namespace Engine {
@@ -8,7 +10,6 @@ class Runtime;
 
 /// Installs the advertising SDK with the settings of `adsFile` (the content folder's ads.json when
 /// empty) and the outside services writing analytics/events.jsonl in the data folder. Full-screen
-/// ads close by themselves when `headless`. Returns the exit status on failure (2: the --ads file
-/// does not exist, 1: it is malformed) with `error` set, or 0.
-int InstallOutsideServices(Engine::Runtime& runtime, const std::string& adsFile, bool headless,
-                           std::string& error);
+/// ads close by themselves when `headless`. The error names the file and place of a fault in the
+/// settings.
+Engine::Status InstallOutsideServices(Engine::Runtime& runtime, const std::string& adsFile, bool headless);

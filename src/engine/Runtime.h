@@ -21,7 +21,7 @@ namespace Engine {
 enum class FrameStage {
     Input,         ///< the window's events are queued into the input
     ScriptedInput, ///< the scripted input of this frame and the recorder; after the window's events
-    Services,      ///< the advertising SDK and the outside services catch up with real time
+    Services,      ///< the advertising SDK, the outside services and the audio catch up with real time
     InputApplied,  ///< the frame's input has taken effect: the interface hands presses to its widgets
     FixedStep,     ///< one fixed step (physics); called as many times as the elapsed game time needs
     Crowd,         ///< after the behaviours' update: the navigation crowd moves its agents

@@ -79,8 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, DemoScenesScenarioTest,
 TEST(DemoScenesScenario, AnUnknownSceneIsRefusedByName) {
     Tavrine::Test::TemporaryFolder folder;
     const DemoRun run = RunScene(folder.Path(), "NoSuchDemo");
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.output.find("no scene is called \"NoSuchDemo\""), std::string::npos) << run.output;
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("--scene: expected the name of a scene (found \"NoSuchDemo\")"), std::string::npos)
+        << run.output;
 }
 
 } // namespace

@@ -51,7 +51,7 @@ Audio& Audio::Install(Runtime& runtime, bool headless) {
     SceneObject& watcher = runtime.Scenes().CreateObject("AudioFocus");
     runtime.Scenes().DontDestroyOnLoad(watcher);
     watcher.AddBehaviour<AudioFocus>(audio);
-    runtime.AddStage(FrameStage::Input, [&runtime](float) {
+    runtime.AddStage(FrameStage::Services, [&runtime](float) {
         if (Audio* installed = Of(runtime))
             installed->Update(runtime.GetTime().realtimeSinceStartup);
     });

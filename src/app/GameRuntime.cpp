@@ -1,0 +1,175 @@
+#include "app/GameRuntime.h"
+
+#include "app/LostProgress.h"
+#include "app/OutsideServicesSetup.h"
+#include "app/demos/Demos.h"
+#include "engine/ads/AdsOverlay.h"
+#include "engine/anim/AnimationWorld.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+#include "game/core/save/SaveService.h"
+#include "game/core/save/SaveUtility.h"
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+/// The error of a start-up step that still reports its failure as a message naming the file and place.
+Engine::Status Refused(bool ok, const std::string& message) {
+    if (ok)
+        return {};
+    return Engine::Error{message, "", "", ""};
+}
+
+/// An --ads file must exist; a broken one is a fault of its content.
+Engine::Status CheckAdsFile(const std::string& adsFile) {
+    if (!adsFile.empty() && !std::filesystem::is_regular_file(adsFile))
+        return Engine::Error{"--ads: " + adsFile, "", "an existing file", ""};
+    return {};
+}
+
+Engine::Runtime::Options RuntimeOptions(const GameOptions& options) {
+    Engine::Runtime::Options runtime;
+    runtime.seed = options.seed;
+    return runtime;
+}
+
+} // namespace
+
+GameRuntime::GameRuntime(const GameOptions& options) : _options(options), _runtime(RuntimeOptions(options)) {}
+
+GameRuntime::~GameRuntime() {
+    ShutDown();
+}
+
+// Every module in the order of the frame's stages; a module that needs another takes it as an argument.
+std::optional<StartFailure> GameRuntime::Assemble() {
+    std::string error;
+    const std::pair<ExitStatus, std::function<Engine::Status()>> steps[] = {
+        {kExitStartFailed,
+         [&] {
+             return Refused(_runtime.GetPaths().Init(_options.dataDir, _options.contentDir, error), error);
+         }},
+        {kExitBadArguments, [&] { return _lock.Acquire(_runtime.GetPaths().PersistentDataPath()); }},
+        {kExitStartFailed, [&] { return OpenLogAndClearLeftovers(); }},
+        // Input: the window's events, and the stop signals; Render and Present: the world and the frame.
+        {kExitStartFailed,
+         [&] {
+             Engine::DisplayOptions display = _options.display;
+             display.headless = _options.headless;
+             return Refused(_display.Open(_runtime, display, _runtime.GetPaths().ContentDir(), error), error);
+         }},
+        {kExitStartFailed,
+         [&] {
+             std::signal(SIGINT, [](int) { stopSignal = 1; });
+             std::signal(SIGTERM, [](int) { stopSignal = 1; });
+             _runtime.AddStage(Engine::FrameStage::Input, [this](float) {
+                 if (stopSignal)
+                     _runtime.RequestQuit();
+             });
+             return Engine::Status();
+         }},
+        // ScriptedInput and Capture: the script, the recorder and the screenshots.
+        {kExitBadArguments, [&] { return InstallAutomation(); }},
+        // Services: the advertising SDK, the outside services and the audio on real time.
+        {kExitBadArguments, [&] { return CheckAdsFile(_options.adsFile); }},
+        {kExitStartFailed,
+         [&] { return InstallOutsideServices(_runtime, _options.adsFile, _options.headless); }},
+        {kExitStartFailed,
+         [&] {
+             return Engine::Audio::Install(_runtime, _options.headless)
+                 .LoadContent(_runtime.GetPaths().ContentDir());
+         }},
+        // InputApplied and Interface: the widgets take the frame's presses and draw over the world.
+        {kExitStartFailed, [&] { return Refused(_ui.Open(_runtime, _display, error), error); }},
+        {kExitStartFailed, [&] { return Engine::AdsOverlay::Install(_runtime); }},
+        // Crowd and Animation: the agents move, then the animators sample them.
+        {kExitStartFailed,
+         [&] {
+             Engine::NavMesh::Install(_runtime);
+             return Engine::AnimationWorld::Install(_runtime).LoadContent(_runtime.GetPaths().ContentDir());
+         }},
+        // FixedStep and the update: the game's content, physics and scenes, which read every module's
+        // content.
+        {kExitStartFailed,
+         [&] {
+             Demos::RegisterDemos(_runtime.Scenes());
+             return Refused(_game.Load(_runtime, error), error);
+         }},
+        {kExitBadArguments, [&] { return StartScene(); }},
+    };
+    for (const auto& [status, step] : steps)
+        if (Engine::Status done = step(); !done)
+            return StartFailure{done.Err(), status};
+    return std::nullopt;
+}
+
+Engine::Status GameRuntime::OpenLogAndClearLeftovers() {
+    std::string error;
+    const Engine::Paths& paths = _runtime.GetPaths();
+    if (!Engine::Log::OpenFile(paths.LogFile(), error))
+        return Engine::Error{error, "", "", ""};
+    if (Tavrine::SaveUtility(paths.PersistentDataPath()).RemoveLeftover(Client::SaveService::fileName))
+        Engine::Log::Warning(
+            "SaveUtility: removed the temporary save file that an earlier run left when it was killed");
+    return {};
+}
+
+Engine::Status GameRuntime::InstallAutomation() {
+    std::string error;
+    if (!_automation.Start(_runtime, _runtime.GetInput(), _options.automation, error))
+        return Engine::Error{error, "", "", ""};
+    _runtime.AddStage(Engine::FrameStage::ScriptedInput, [this](float) { _automation.BeforeInput(); });
+    if (_display.GetWindow()) {
+        _automation.SetScreenshot([this](const std::filesystem::path& file, std::string& message) {
+            return _display.World()->GetRenderer()->Screenshot(file, message);
+        });
+        _runtime.AddStage(Engine::FrameStage::Capture, [this](float) { _automation.AfterRender(); });
+    }
+    return {};
+}
+
+Engine::Status GameRuntime::StartScene() {
+    if (_options.scene.empty()) {
+        _game.Start(_runtime);
+        return {};
+    }
+    if (!_runtime.Scenes().LoadScene(_options.scene))
+        return Engine::Error{"--scene", "", "the name of a scene", "\"" + _options.scene + "\""};
+    return {};
+}
+
+int GameRuntime::Run() {
+    Engine::Log::Info("Slingshot starting: {}, seed {}, fixed delta {:.4f} s, data folder {}",
+                      _options.headless ? "headless" : "windowed", _options.seed, _options.fixedDt,
+                      _runtime.GetPaths().PersistentDataPath().string());
+    const std::uint64_t frames = _display.Run(_options.maxSeconds, _options.fixedDt);
+    Engine::Log::Info("Slingshot stopping after {} frames, {:.2f} s of game time", frames,
+                      _runtime.GetTime().time);
+    std::string error;
+    int status = _automation.Finish(error);
+    if (status != kExitOk)
+        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
+    if (const std::optional<Engine::Error>& failure = _runtime.Failure()) {
+        std::fprintf(stderr, "slingshot: %s\n", failure->Text().c_str());
+        status = kExitStartFailed;
+    }
+    const int lostEvents = ReportLostEvents(_runtime);
+    ShutDown();
+    const int lostSave = ReportLostSave();
+    return lostSave ? lostSave : lostEvents ? lostEvents : status;
+}
+
+void GameRuntime::ShutDown() {
+    _ui.Close();
+    _display.Close();
+    _runtime.Shutdown();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/Automation.h"
+#include "app/GameOptions.h"
+#include "engine/Runtime.h"
+#include "engine/core/DataFolderLock.h"
+#include "engine/core/Result.h"
+#include "engine/display/Display.h"
+#include "engine/display/UiDisplay.h"
+#include "game/core/GameBoot.h"
+
+#include <optional>
+
+/// Why a run could not start: the error and the exit status the game ends with.
+struct StartFailure {
+    Engine::Error error;
+    ExitStatus status = kExitStartFailed;
+};
+
+/// One run of the game: the runtime with every module of the engine and the game plugged in.
+class GameRuntime {
+public:
+    explicit GameRuntime(const GameOptions& options);
+    /// Frees the interface and the display before the runtime shuts down.
+    ~GameRuntime();
+    GameRuntime(const GameRuntime&) = delete;
+    GameRuntime& operator=(const GameRuntime&) = delete;
+
+    /// Installs every module into the runtime, in the order of the frame's stages; the first that
+    /// cannot start stops the assembly and is returned.
+    std::optional<StartFailure> Assemble();
+    /// Runs until quit or the end of --max-seconds, then shuts down; returns the exit status, which
+    /// also tells of progress that could not be written.
+    int Run();
+
+private:
+    /// The log file in the data folder, and the temporary save file a killed run left.
+    Engine::Status OpenLogAndClearLeftovers();
+    Engine::Status InstallAutomation();
+    /// The start-up scene, or the one --scene names.
+    Engine::Status StartScene();
+    /// Frees the interface and the display, then shuts the runtime down (once).
+    void ShutDown();
+
+    GameOptions _options;
+    Engine::DataFolderLock _lock; ///< Declared first: held until everything else is gone.
+    Engine::Runtime _runtime;
+    Engine::Display _display;
+    Automation _automation;
+    Engine::UiDisplay _ui;
+    Client::GameBoot _game;
+};

@@ -1,0 +1,37 @@
+// A run that cannot start says why once, on standard error and in the log, with its exit status.
+#include "RunGame.h"
+#include "game/core/save/TemporaryFolder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+TEST(StartUpScenarioTest, AModuleThatCannotStartStopsTheRunNamingItsFault) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--ads missing.json", 2, "slingshot: --ads: missing.json: expected an existing file"},
+        {"--ads broken.json", 1, "slingshot: broken.json"},
+        {"--script missing.json", 2, "slingshot: --script: "},
+        {"--content-dir empty", 1, "slingshot: "},
+    };
+    for (const Case& c : cases) {
+        Tavrine::Test::TemporaryFolder folder;
+        std::ofstream(folder.Path() / "broken.json") << "{\"interstitial\": ";
+        std::filesystem::create_directories(folder.Path() / "empty");
+        const Scenario::Ran ran =
+            Scenario::RunSlingshot(folder.Path(), "--headless --data-dir data --max-seconds 1 " + c.args);
+        EXPECT_EQ(ran.status, c.status) << c.args << "\n" << ran.output;
+        EXPECT_NE(ran.output.find(c.message), std::string::npos) << c.args << "\n" << ran.output;
+        EXPECT_EQ(ran.output.find("Slingshot starting"), std::string::npos) << c.args << ": no frame ran";
+        const std::string log = Scenario::ReadText(folder.Path() / "data" / "logs" / "game.log");
+        EXPECT_NE(log.find("[error] Slingshot cannot start: "), std::string::npos) << c.args << "\n" << log;
+    }
+}
+
+} // namespace
