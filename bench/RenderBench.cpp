@@ -25,9 +25,8 @@ void RenderDemoFrames(benchmark::State& state, int characters) {
     Engine::DisplayOptions options;
     options.window.width = 1280;
     options.window.height = 720;
-    std::string error;
-    if (!display.Open(runtime, options, SLINGSHOT_CONTENT_DIR, error)) {
-        state.SkipWithError(("no window or GL context: " + error).c_str());
+    if (const Engine::Status opened = display.Open(runtime, options, SLINGSHOT_CONTENT_DIR); !opened) {
+        state.SkipWithError(("no window or GL context: " + opened.Err().Text()).c_str());
         return;
     }
     Demos::RegisterRenderDemo(runtime.Scenes(), {characters, true});

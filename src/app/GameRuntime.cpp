@@ -65,7 +65,7 @@ std::optional<StartFailure> GameRuntime::Assemble() {
          [&] {
              Engine::DisplayOptions display = _options.display;
              display.headless = _options.headless;
-             return Refused(_display.Open(_runtime, display, _runtime.GetPaths().ContentDir(), error), error);
+             return _display.Open(_runtime, display, _runtime.GetPaths().ContentDir());
          }},
         {kExitStartFailed,
          [&] {
@@ -89,7 +89,7 @@ std::optional<StartFailure> GameRuntime::Assemble() {
                  .LoadContent(_runtime.GetPaths().ContentDir());
          }},
         // InputApplied and Interface: the widgets take the frame's presses and draw over the world.
-        {kExitStartFailed, [&] { return Refused(_ui.Open(_runtime, _display, error), error); }},
+        {kExitStartFailed, [&] { return _ui.Open(_runtime, _display); }},
         {kExitStartFailed, [&] { return Engine::AdsOverlay::Install(_runtime); }},
         // Crowd and Animation: the agents move, then the animators sample them.
         {kExitStartFailed,

@@ -9,27 +9,28 @@ Display::~Display() {
     Close();
 }
 
-bool Display::Open(Runtime& runtime, const DisplayOptions& options, const std::filesystem::path& contentDir,
-                   std::string& error) {
+Status Display::Open(Runtime& runtime, const DisplayOptions& options,
+                     const std::filesystem::path& contentDir) {
     _runtime = &runtime;
     _options = options;
     if (!options.headless) {
-        _window = Window::Open(options.window, error);
-        if (!_window) {
-            return false;
+        auto window = Window::Open(options.window);
+        if (!window) {
+            return window.Err();
         }
+        _window = std::move(*window);
     }
     _world = &RenderWorld::Install(runtime, nullptr);
     if (Status loaded = _world->LoadContent(contentDir); !loaded) {
-        error = loaded.Err().Text();
-        return false;
+        return loaded;
     }
     if (options.headless) {
         _world->SetRenderer(CreateNullRenderer());
     } else {
+        std::string error;
         std::unique_ptr<Renderer> renderer = CreateGlRenderer(_world->Materials(), _world->GetFont(), error);
         if (!renderer) {
-            return false;
+            return Error{"", "the renderer", "the world's shaders and buffers", error};
         }
         _world->SetRenderer(std::move(renderer));
         _world->SetViewport(_window->DrawableSize());
@@ -53,7 +54,7 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options, const std::f
         if (Draws())
             _window->Present();
     });
-    return true;
+    return {};
 }
 
 bool Display::Draws() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/platform/Window.h"
 
 #include <cstdint>
@@ -30,9 +31,8 @@ public:
     Display& operator=(const Display&) = delete;
 
     /// Opens the window (unless headless), installs the render world with render content from
-    /// `contentDir` and plugs into `runtime`'s frame; false with a message on failure.
-    bool Open(Runtime& runtime, const DisplayOptions& options, const std::filesystem::path& contentDir,
-              std::string& error);
+    /// `contentDir` and plugs into `runtime`'s frame, or names what could not start.
+    Status Open(Runtime& runtime, const DisplayOptions& options, const std::filesystem::path& contentDir);
     /// Runs the runtime: real time capped at its frame rate with a window, `fixedDelta` frames headless.
     std::uint64_t Run(double maxSeconds, float fixedDelta);
     /// Frees the renderer and closes the window (also done on destruction). Call it before the

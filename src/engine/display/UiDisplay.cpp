@@ -15,22 +15,21 @@ UiDisplay::~UiDisplay() {
     Close();
 }
 
-bool UiDisplay::Open(Runtime& runtime, Display& display, std::string& error) {
+Status UiDisplay::Open(Runtime& runtime, Display& display) {
     _runtime = &runtime;
     _display = &display;
     UiWorld& ui = UiWorld::Install(runtime);
-    if (Status loaded = ui.LoadContent(runtime.GetPaths().ContentDir()); !loaded) {
-        error = loaded.Err().Text();
-        return false;
-    }
+    if (Status loaded = ui.LoadContent(runtime.GetPaths().ContentDir()); !loaded)
+        return loaded;
     if (RenderWorld* world = display.World(); world && world->GetFont().Loaded()) {
         _font = std::make_unique<UiRenderFont>(world->GetFont());
         ui.SetFont(_font.get());
     }
     if (display.GetWindow()) {
+        std::string error;
         _renderer = CreateGlUiRenderer(display.World()->GetFont().Atlas(), error);
         if (!_renderer)
-            return false;
+            return Error{"", "the interface renderer", "the interface's shaders and buffers", error};
         ui.SetViewport(glm::vec2(display.GetWindow()->DrawableSize()));
         runtime.AddStage(FrameStage::Interface, [this](float) { Draw(); });
     }
@@ -41,7 +40,7 @@ bool UiDisplay::Open(Runtime& runtime, Display& display, std::string& error) {
             world->ProcessInput(_runtime->GetInput());
         }
     });
-    return true;
+    return {};
 }
 
 void UiDisplay::Draw() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <memory>
 #include <string>
 
@@ -21,8 +23,8 @@ public:
     UiDisplay(const UiDisplay&) = delete;
     UiDisplay& operator=(const UiDisplay&) = delete;
 
-    /// False with a message naming the file or the failure.
-    bool Open(Runtime& runtime, Display& display, std::string& error);
+    /// Names the file and place of a broken interface content, or the failure of its renderer.
+    Status Open(Runtime& runtime, Display& display);
     /// Frees the GPU side; call before the display closes.
     void Close();
 

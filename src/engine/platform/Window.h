@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -29,8 +31,8 @@ struct WindowCallbacks {
 /// One implementation per platform (WindowSdl.cpp); nothing of SDL shows here.
 class Window {
 public:
-    /// Opens the window; nullptr with a message when no window or context can be made.
-    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    /// Opens the window, or says why no window or context can be made.
+    static Result<std::unique_ptr<Window>> Open(const WindowOptions& options);
     /// Whether `name` is a key name exactly as the window reports keys ("F3", "9", "Keypad 9").
     static bool IsKeyName(std::string_view name);
 

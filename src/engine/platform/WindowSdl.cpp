@@ -214,12 +214,13 @@ bool Window::IsKeyName(std::string_view name) {
     return key != SDLK_UNKNOWN && text == SDL_GetKeyName(key);
 }
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     auto window = std::make_unique<SdlWindow>();
+    std::string error;
     if (!window->Open(options, error)) {
-        return nullptr;
+        return Error{"", "the window", "a window with its GL context", error};
     }
-    return window;
+    return std::unique_ptr<Window>(std::move(window));
 }
 
 } // namespace Engine

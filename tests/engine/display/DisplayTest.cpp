@@ -17,8 +17,8 @@ TEST(DisplayTest, HeadlessRunsTheSameFrameWithTheNullRenderer) {
     Display display;
     DisplayOptions options;
     options.headless = true;
-    std::string error;
-    ASSERT_TRUE(display.Open(runtime, options, SLINGSHOT_CONTENT_DIR, error)) << error;
+    const Status opened = display.Open(runtime, options, SLINGSHOT_CONTENT_DIR);
+    ASSERT_TRUE(opened) << opened.Err().Text();
     EXPECT_EQ(display.GetWindow(), nullptr);
     ASSERT_NE(display.World(), nullptr);
     runtime.Scenes().Register("One", [](Scene& scene) {
@@ -41,10 +41,10 @@ TEST(DisplayTest, BrokenRenderContentIsReportedWithItsFile) {
     Display display;
     DisplayOptions options;
     options.headless = true;
-    std::string error;
-    EXPECT_FALSE(display.Open(runtime, options, folder, error));
-    EXPECT_NE(error.find("materials.json"), std::string::npos) << error;
-    EXPECT_NE(error.find("/materials/a/color"), std::string::npos) << error;
+    const Status opened = display.Open(runtime, options, folder);
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.Err().file.find("materials.json"), std::string::npos) << opened.Err().Text();
+    EXPECT_EQ(opened.Err().where, "/materials/a/color") << opened.Err().Text();
     std::filesystem::remove_all(folder);
 }
 

@@ -25,11 +25,12 @@ protected:
         options.width = 320;
         options.height = 180;
         options.hidden = true;
-        std::string error;
-        window = Window::Open(options, error);
-        if (!window) {
-            GTEST_SKIP() << "no GL context here: " << error;
+        auto opened = Window::Open(options);
+        if (!opened) {
+            GTEST_SKIP() << "no GL context here: " << opened.Err().Text();
         }
+        window = std::move(*opened);
+        std::string error;
         ASSERT_TRUE(font.Load(Font::DefaultFile(), error)) << error;
         wood = materials.Add({"wood", {0.9f, 0.2f, 0.1f, 1}, {}, {1, 1}, false, true});
         grey = materials.Add({"grey", {0.9f, 0.2f, 0.1f, 1}, {}, {1, 1}, true, true});
