@@ -1,5 +1,6 @@
 #include "game/core/Pipeline.h"
 
+#include "engine/core/Invariant.h"
 #include "game/components/Character.h"
 #include "game/components/Combat.h"
 #include "game/components/Game.h"
@@ -25,20 +26,19 @@
 #include "game/systems/ui/CoinCollectSystem.h"
 #include "game/systems/ui/CoinParticlesSystem.h"
 #include "game/systems/ui/UI_LevelGroupPopupSystem.h"
+#include "game/systems/ui/UiSoundSwitchSystem.h"
 #include "game/systems/ui/UiSpecialUnitButtonSystem.h"
 #include "game/systems/ui/UiUpgradePopupSystem.h"
-#include "game/systems/ui/UiSoundSwitchSystem.h"
 
-#include <stdexcept>
+#include <fmt/format.h>
 
 namespace Client {
 
 using namespace Components;
 
 PipelineTable& PipelineTable::Step(int number, std::string name, const Factory& make) {
-    if (number != _last + 1)
-        throw std::logic_error("pipeline table: step " + std::to_string(number) + " follows step " +
-                               std::to_string(_last));
+    Engine::Invariant(number == _last + 1,
+                      fmt::format("pipeline table: step {} follows step {}", number, _last));
     _last = number;
     if (make)
         _systems.Add(make());

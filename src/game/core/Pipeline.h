@@ -20,7 +20,7 @@ public:
 
     explicit PipelineTable(Ecs::Systems& systems) : _systems(systems) {}
 
-    /// Step `number` (the next one; a gap or repeat is a broken table and throws).
+    /// Step `number` (the next one; a gap or repeat is a broken table: a broken invariant).
     PipelineTable& Step(int number, std::string name, const Factory& make = {});
     /// One-frame removals right after the current step, in this order.
     template <class... T> PipelineTable& Removes() {

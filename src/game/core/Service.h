@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/core/Invariant.h"
+
 #include <memory>
-#include <stdexcept>
 
 namespace Tavrine {
 
@@ -17,8 +18,9 @@ public:
                 Owned().reset(new T());
                 Instance() = Owned().get();
             }
-        } else if (!Instance() && createIfNotExists) {
-            throw std::logic_error("Service.Get: this type has no parameterless constructor");
+        } else {
+            Engine::Invariant(Instance() || !createIfNotExists,
+                              "Service.Get: this type has no parameterless constructor");
         }
         return Instance();
     }

@@ -156,13 +156,14 @@ TEST_F(PipelineTest, OneFrameRecordsRaisedBetweenFramesLiveForOneFullPass) {
     EXPECT_EQ(world.Count<Engine::UiPointerDownEvent>(), 0u);
 }
 
-TEST(PipelineTableTest, ABrokenOrderIsRefusedAndMissingSystemsAreListed) {
+TEST(PipelineTableDeathTest, ABrokenOrderIsABrokenInvariantAndMissingSystemsAreListed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     Ecs::World world;
     Ecs::Systems systems(world);
     PipelineTable table(systems);
     table.Step(1, "First").Step(2, "Second");
-    EXPECT_THROW(table.Step(4, "Fourth"), std::logic_error);
     EXPECT_EQ(table.Waiting(), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_DEBUG_DEATH(table.Step(4, "Fourth"), "pipeline table: step 4 follows step 2");
 }
 
 } // namespace

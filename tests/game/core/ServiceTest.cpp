@@ -36,5 +36,20 @@ TEST(ServiceTest, GetCreatesOnlyWhenAskedAndSetReplacesOrUnregisters) {
     Service<Registered>::Set(nullptr);
 }
 
+struct NeedsScenes {
+    explicit NeedsScenes(int scenes) : scenes(scenes) {}
+    int scenes;
+};
+
+TEST(ServiceDeathTest, CreatingATypeWithoutAParameterlessConstructorIsABrokenInvariant) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEBUG_DEATH(Service<NeedsScenes>::Get(true),
+                       "Service.Get: this type has no parameterless constructor");
+    NeedsScenes registered(2);
+    Service<NeedsScenes>::Set(&registered);
+    EXPECT_EQ(Service<NeedsScenes>::Get(true), &registered);
+    Service<NeedsScenes>::Set(nullptr);
+}
+
 } // namespace
 } // namespace Tavrine

@@ -1,6 +1,7 @@
 #include "game/core/save/NrbfReader.h"
 
 #include "game/core/save/NrbfRecords.h"
+#include "game/core/save/SaveReadError.h"
 
 #include <fmt/format.h>
 #include <map>
@@ -20,10 +21,6 @@ constexpr int maxInlineDepth = 64;
 /// Bytes of graph a stream may build per byte it holds, plus a base (see Parser::Spend).
 constexpr std::size_t budgetPerByte = 16;
 constexpr std::size_t budgetBase = 4096;
-
-struct ReadFailure {
-    std::string message;
-};
 
 struct MemberType {
     BinaryType binaryType = BinaryType::Object;
@@ -65,7 +62,7 @@ public:
 
 private:
     [[noreturn]] void Fail(std::string_view what) const {
-        throw ReadFailure{fmt::format("at byte {}: {}", _recordStart, what)};
+        throw SaveReadError(fmt::format("at byte {}: {}", _recordStart, what));
     }
 
     std::size_t Remaining() const { return _bytes.size() - _offset; }
@@ -385,8 +382,8 @@ bool NrbfReader::Read(std::span<const std::uint8_t> bytes, NrbfGraph& graph, std
     try {
         graph = Parser(bytes).Parse();
         return true;
-    } catch (const ReadFailure& failure) {
-        error = failure.message;
+    } catch (const SaveReadError& failure) {
+        error = failure.what();
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "game/core/save/NrbfReader.h"
 #include "game/core/save/NrbfWriter.h"
+#include "game/core/save/SaveReadError.h"
 #include "game/core/save/SaveService.h"
 
 #include <fmt/format.h>
@@ -31,10 +32,6 @@ void AddPart(NrbfGraph& graph, std::string_view member, std::string_view classNa
         graph.objects.push_back({nextId++, std::string(className), std::move(fields)});
 }
 
-struct Mismatch {
-    std::string message;
-};
-
 const NrbfValue* FindValue(const NrbfObject& object, std::string_view name) {
     const NrbfMember* member = object.FindMember(name);
     return member ? &member->value : nullptr;
@@ -47,7 +44,7 @@ T Primitive(const NrbfObject& object, std::string_view name, T fallback, std::st
         return fallback;
     if (const T* typed = std::get_if<T>(value))
         return *typed;
-    throw Mismatch{fmt::format("member {} of {} is not a {}", name, object.className, typeName)};
+    throw SaveReadError(fmt::format("member {} of {} is not a {}", name, object.className, typeName));
 }
 
 std::int32_t Int(const NrbfObject& object, std::string_view name) {
@@ -66,18 +63,19 @@ const NrbfObject* Part(const NrbfGraph& graph, const NrbfObject& root, std::stri
         return nullptr;
     const NrbfReference* reference = std::get_if<NrbfReference>(value);
     if (!reference)
-        throw Mismatch{fmt::format("member {} of {} is not an object", member, root.className)};
+        throw SaveReadError(fmt::format("member {} of {} is not an object", member, root.className));
     const NrbfObject* object = graph.FindObject(reference->id);
     if (object->className != className)
-        throw Mismatch{fmt::format("member {} of {} is a {}, not a {}", member, root.className,
-                                   object->className, className)};
+        throw SaveReadError(fmt::format("member {} of {} is a {}, not a {}", member, root.className,
+                                        object->className, className));
     return object;
 }
 
 void ReadParts(const NrbfGraph& graph, Client::SaveService& state) {
     const NrbfObject& root = *graph.FindObject(graph.rootId);
     if (root.className != saveServiceClass)
-        throw Mismatch{fmt::format("the root object is a {}, not a {}", root.className, saveServiceClass)};
+        throw SaveReadError(
+            fmt::format("the root object is a {}, not a {}", root.className, saveServiceClass));
     if (const NrbfObject* money = Part(graph, root, "moneyService", moneyServiceClass)) {
         state.moneyService = std::make_unique<Client::MoneyService>();
         state.moneyService->SetAmount(Int(*money, "_amount"));
@@ -141,8 +139,8 @@ bool SaveFormatter::Deserialize(std::span<const std::uint8_t> bytes, Client::Sav
         ReadParts(graph, read);
         state = std::move(read);
         return true;
-    } catch (const Mismatch& mismatch) {
-        error = mismatch.message;
+    } catch (const SaveReadError& mismatch) {
+        error = mismatch.what();
         return false;
     }
 }
