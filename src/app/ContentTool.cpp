@@ -1,10 +1,10 @@
 #include "app/ContentTool.h"
 
+#include "app/ContentFolderArguments.h"
 #include "engine/ads/AdsSettings.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/core/CommandLine.h"
 #include "game/core/GameBoot.h"
 #include "game/core/config/ConfigLoader.h"
 
@@ -15,19 +15,11 @@
 #include <vector>
 
 int RunContentTool(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (args.empty() || args.front() != "check") {
-        std::fprintf(stderr, "usage: slingshot content check [--content-dir DIR]\n");
+    const auto folder = ContentFolderArguments(argc, argv, "content", "check");
+    if (!folder)
         return 2;
-    }
-    std::string contentDir = SLINGSHOT_DEFAULT_CONTENT_DIR;
-    Engine::CommandLine commandLine;
-    commandLine.Text("--content-dir", contentDir, "DIR", "the content folder");
+    const std::string& contentDir = *folder;
     std::string error;
-    if (!commandLine.Parse({args.begin() + 1, args.end()}, error)) {
-        std::fprintf(stderr, "slingshot content: %s\n", error.c_str());
-        return 2;
-    }
     // The animations first: the "animator" sections of templates are checked against them.
     Engine::AnimationLibrary animations;
     if (auto loaded = animations.Load(std::filesystem::path(contentDir) / "anim"); !loaded) {

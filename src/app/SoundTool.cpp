@@ -1,8 +1,8 @@
 #include "app/SoundTool.h"
 
+#include "app/ContentFolderArguments.h"
 #include "engine/audio/SoundDefinitions.h"
 #include "engine/audio/WavFile.h"
-#include "engine/core/CommandLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,19 +35,10 @@ bool WriteFile(const std::filesystem::path& file, const std::vector<float>& samp
 } // namespace
 
 int RunSoundTool(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (args.empty() || args.front() != "make") {
-        std::fprintf(stderr, "usage: slingshot sounds make [--content-dir DIR]\n");
+    const auto arguments = ContentFolderArguments(argc, argv, "sounds", "make");
+    if (!arguments)
         return 2;
-    }
-    std::string contentDir = SLINGSHOT_DEFAULT_CONTENT_DIR;
-    Engine::CommandLine commandLine;
-    commandLine.Text("--content-dir", contentDir, "DIR", "the content folder");
-    std::string error;
-    if (!commandLine.Parse({args.begin() + 1, args.end()}, error)) {
-        std::fprintf(stderr, "slingshot sounds: %s\n", error.c_str());
-        return 2;
-    }
+    const std::string& contentDir = *arguments;
     const auto definitions = Engine::SoundDefinitions::Load(contentDir);
     if (!definitions) {
         std::fprintf(stderr, "slingshot sounds: %s\n", definitions.Err().Text().c_str());
