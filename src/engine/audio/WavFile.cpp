@@ -18,6 +18,10 @@ void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(std::uint8_t(v));
     out.push_back(std::uint8_t(v >> 8));
 }
+void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::uint8_t(tag[i]));
+}
 std::uint32_t Get32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
            std::uint32_t(p[3]) << 24;
@@ -41,9 +45,10 @@ std::vector<std::uint8_t> WavFile::Encode() const {
     const auto dataBytes = std::uint32_t(samples.size() * 2);
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataBytes);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    PutTag(out, "RIFF");
     Put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
     Put32(out, 16);
     Put16(out, 1); // PCM
     Put16(out, 1); // mono
@@ -51,7 +56,7 @@ std::vector<std::uint8_t> WavFile::Encode() const {
     Put32(out, std::uint32_t(sampleRate) * 2);
     Put16(out, 2);
     Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutTag(out, "data");
     Put32(out, dataBytes);
     for (std::int16_t s : samples)
         Put16(out, std::uint16_t(s));
