@@ -30,23 +30,28 @@ bool IsCharged(Ecs::World& world, Ecs::Entity entity) {
     return !world.Has<SlingshotReload>(entity);
 }
 
-void TrajectoryMarkerUpdatePosition(Slingshot& c, const Engine::PhysicsWorld& physics) {
+int TrajectoryMarkerUpdatePosition(Slingshot& c, const Engine::PhysicsWorld& physics) {
     SlingshotView* view = c.view.Get();
     if (!view)
-        return;
+        return -1;
     TrajectoryLine* line = view->trajectoryView.Get();
     Engine::SceneObject* marker = view->trajectoryMarker.Get();
     if (!line || !marker)
-        return;
+        return -1;
     glm::vec3 position = markerOutOfView;
+    glm::quat rotation{1, 0, 0, 0};
+    int landing = -1;
     Engine::RaycastHit hit;
     for (int i = 1; i < line->Count(); ++i)
         if (physics.LineCast(line->GetPoint(i - 1), line->GetPoint(i), view->trajectotyMarkerGroundMask, hit,
                              Engine::QueryTriggers::Ignore)) {
             position = hit.point;
+            rotation = glm::quat(glm::vec3(0, 1, 0), hit.normal); // lies on the ground it marks
+            landing = i;
             break;
         }
-    marker->SetPosition(position);
+    marker->SetPositionAndRotation(position, rotation);
+    return landing;
 }
 
 void DrawTrajectory(Slingshot& c, const Engine::PhysicsWorld& physics) {
@@ -57,10 +62,13 @@ void DrawTrajectory(Slingshot& c, const Engine::PhysicsWorld& physics) {
     Engine::SceneObject* rabber = view->rabberPoint.Get();
     if (!line || !rabber)
         return;
+    line->SetCount(trajectoryPointCount);
     line->SetPositionsWithGravity(physics.Gravity(), rabber->Position(),
                                   view->Object().Forward() * view->throwForce, trajectoryTimeStep,
                                   trajectoryStartOffset);
-    TrajectoryMarkerUpdatePosition(c, physics);
+    // The dots end where the marker lands: those past it would lie under the ground.
+    if (const int landing = TrajectoryMarkerUpdatePosition(c, physics); landing > 0)
+        line->SetCount(landing);
 }
 
 void ShowTrajectory(Slingshot& c, bool shown) {

@@ -27,9 +27,11 @@ float GetCooldown(Ecs::World& world, Ecs::Entity entity);
 /// Not reloading.
 bool IsCharged(Ecs::World& world, Ecs::Entity entity);
 
-/// Puts the trajectory marker where the preview line first meets the ground, else at (0, 100, 0).
-void TrajectoryMarkerUpdatePosition(Components::Slingshot& c, const Engine::PhysicsWorld& physics);
-/// Draws the preview along the path the first projectile of a shot would take, and moves the marker.
+/// Puts the trajectory marker where the preview line first meets the ground, else at (0, 100, 0);
+/// returns the index of the first point past that hit, or -1 when the line meets no ground.
+int TrajectoryMarkerUpdatePosition(Components::Slingshot& c, const Engine::PhysicsWorld& physics);
+/// Draws the preview along the path the first projectile of a shot would take, up to where the
+/// marker lands, and moves the marker.
 void DrawTrajectory(Components::Slingshot& c, const Engine::PhysicsWorld& physics);
 /// Shows or hides the preview line (13 points when shown) and its marker.
 void ShowTrajectory(Components::Slingshot& c, bool shown);

@@ -139,26 +139,30 @@ TEST_F(ProjectileImpactTest, ThePreviewFollowsTheBallisticPathAndItsMarkerSitsOn
     Press();
     Frames(20); // the pouch is pulled all the way back
     const TrajectoryLine& line = *view->trajectoryView;
-    ASSERT_EQ(line.Count(), 13);
     const glm::vec3 origin = view->rabberPoint->Position();
     const glm::vec3 velocity = view->Object().Forward() * view->throwForce;
     const glm::vec3 g = physics->Gravity();
-    int firstUnder = -1;
-    for (int i = 0; i < 13; ++i) {
+    auto path = [&](int i) {
         const float t = 0.1f + 0.15f * float(i);
-        EXPECT_NEAR(glm::distance(line.GetPoint(i), origin + velocity * t + g * t * t / 2.f), 0.f, 1e-3f);
-        if (firstUnder < 0 && line.GetPoint(i).y < 0)
-            firstUnder = i;
-    }
+        return origin + velocity * t + g * t * t / 2.f;
+    };
+    int firstUnder = 0;
+    while (path(firstUnder).y >= 0)
+        ++firstUnder;
     ASSERT_GT(firstUnder, 0);
+    ASSERT_LT(firstUnder, 13);
+    // The dots run along the throw up to the last one above the ground, where the marker lands.
+    ASSERT_EQ(line.Count(), firstUnder);
+    for (int i = 0; i < line.Count(); ++i)
+        EXPECT_NEAR(glm::distance(line.GetPoint(i), path(i)), 0.f, 1e-3f);
     const glm::vec3 marker = view->trajectoryMarker->Position();
-    const glm::vec3 a = line.GetPoint(firstUnder - 1), b = line.GetPoint(firstUnder);
-    EXPECT_NEAR(marker.y, 0.f, 0.01f);
-    EXPECT_GT(marker.z, a.z);
-    EXPECT_LT(marker.z, b.z);
+    EXPECT_NEAR(marker.y, 0.f, 0.05f); // the ground's collision margin
+    EXPECT_GT(marker.z, path(firstUnder - 1).z);
+    EXPECT_LT(marker.z, path(firstUnder).z);
 
     view->trajectotyMarkerGroundMask = 0; // a path that meets no ground
     Frames(1);
+    EXPECT_EQ(line.Count(), 13);
     EXPECT_NEAR(glm::distance(view->trajectoryMarker->Position(), glm::vec3(0, 100, 0)), 0.f, 1e-3f);
 }
 
