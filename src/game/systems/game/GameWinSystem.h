@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ecs/Entity.h"
 #include "ecs/System.h"
 #include "ecs/World.h"
 

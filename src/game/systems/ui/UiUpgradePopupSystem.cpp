@@ -16,6 +16,7 @@
 #include "game/views/UpgradePopup.h"
 
 #include <array>
+#include <limits>
 #include <string_view>
 
 namespace Client {

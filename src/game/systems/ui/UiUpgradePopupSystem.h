@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ecs/Entity.h"
 #include "ecs/System.h"
 #include "ecs/World.h"
 #include "game/components/Ui.h"
@@ -17,7 +16,6 @@ class AppLovin;
 class CanvasView;
 class MoneyService;
 class PlayerUpgradeService;
-struct Config;
 struct LevelSaves;
 struct UpgradePopupConfig;
 
