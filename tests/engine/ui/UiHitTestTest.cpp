@@ -167,6 +167,27 @@ TEST(UiEvents, NoClickWhenThePressAndTheReleaseAreOnDifferentWidgets) {
     EXPECT_EQ(f.Widget("play").Object().LocalScale(), glm::vec3(1)) << "the pressed look is undone";
 }
 
+TEST(UiEvents, APressThatBeginsOnAWidgetTakingPressesBelongsToTheInterfaceUntilItsRelease) {
+    EventFixture f;
+    const glm::vec2 play = f.Centre("play");
+    struct Case {
+        const char* what;
+        glm::vec2 at;
+        bool taken;
+    };
+    const Case cases[] = {{"on the button", play, true},
+                          {"on a panel without a handler", play + glm::vec2(-300, -200), false},
+                          {"outside every widget", {50, 50}, false}};
+    for (const Case& c : cases) {
+        f.Step({InputEvent::PointerDown(c.at)});
+        EXPECT_EQ(f.ui.PressTakenByInterface(), c.taken) << c.what << ": the press";
+        f.Step({InputEvent::PointerMove({50, 50}, c.at - glm::vec2(50, 50))});
+        EXPECT_EQ(f.ui.PressTakenByInterface(), c.taken) << c.what << ": the hold, wherever it goes";
+        f.Step({InputEvent::PointerUp({50, 50})});
+        EXPECT_EQ(f.ui.PressTakenByInterface(), c.taken) << c.what << ": the release";
+    }
+}
+
 TEST(UiEvents, UnsubscribedNotificationsAreNotCalled) {
     EventFixture f;
     int clicks = 0;
