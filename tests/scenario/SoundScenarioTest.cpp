@@ -51,6 +51,37 @@ TEST_F(SoundScenarioTest, AWinPlaysTheStingAndOneCoinSoundPerArrivingCoinOverThe
     EXPECT_NE(Log().find("Audio: headless, running silent"), std::string::npos);
 }
 
+TEST_F(SoundScenarioTest, AShotPlaysTheStretchReleaseAndFlightAndABurstOrAHitWhereItLands) {
+    auto tap = [](double at) {
+        return nlohmann::json::array({{{"at", at}, {"pointer", "down"}, {"pos", {640, 300}}},
+                                      {{"at", at + 0.05}, {"pointer", "up"}, {"pos", {640, 300}}}});
+    };
+    nlohmann::json script = {{{"at", 1.5}, {"pointerDown", "lobby.start"}},
+                             {{"at", 1.55}, {"pointer", "up"}}};
+    for (const auto& step : tap(4.0)) // the first item of a fresh save is a stone
+        script.push_back(step);
+    script.push_back({{"at", 4.9}, {"snapshot", Snap("stretched.json")}});
+    script.push_back({{"at", 6.8}, {"snapshot", Snap("burst.json")}});
+    for (const auto& step : tap(8.0)) // then an arrow
+        script.push_back(step);
+    script.push_back({{"at", 11.0}, {"snapshot", Snap("stuck.json")}});
+    ASSERT_EQ(Run(script, readyAds, 11.1), 0) << Text(dir / "out.txt");
+    const auto stretched = Snapshot("stretched.json");
+    EXPECT_EQ(Played(stretched, "sling_stretch"), 1);
+    EXPECT_EQ(Played(stretched, "sling_release"), 0);
+    const auto burst = Snapshot("burst.json");
+    EXPECT_EQ(Played(burst, "sling_release"), 1);
+    EXPECT_EQ(Played(burst, "stone_whoosh"), 1);
+    EXPECT_EQ(Played(burst, "stone_burst"), 1);
+    EXPECT_EQ(Played(burst, "arrow_release"), 0);
+    const auto stuck = Snapshot("stuck.json");
+    EXPECT_EQ(Played(stuck, "sling_stretch"), 2);
+    EXPECT_EQ(Played(stuck, "sling_release"), 2);
+    EXPECT_EQ(Played(stuck, "arrow_release"), 1);
+    EXPECT_EQ(Played(stuck, "arrow_hit"), 1);
+    EXPECT_EQ(Played(stuck, "stone_burst"), 1);
+}
+
 TEST_F(SoundScenarioTest, WithSoundAndMusicSwitchedOffNothingPlaysAndTheSwitchesSurviveARestart) {
     const nlohmann::json switchOff = {{{"at", 1.3}, {"click", "settings.sound"}},
                                       {{"at", 1.4}, {"click", "settings.music"}},

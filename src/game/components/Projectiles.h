@@ -41,6 +41,11 @@ struct Arrow {
     }
 };
 
+/// A stone burst (one frame, on an entity of its own; removed after the last step).
+struct StoneBurstEvent {};
+/// An arrow met something (one frame, on an entity of its own; removed after the last step).
+struct ArrowHitEvent {};
+
 /// An arrow stuck in a target, removed after a delay.
 struct ArrowRemove {
     Engine::ObjectRef transform;

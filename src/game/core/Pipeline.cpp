@@ -4,6 +4,7 @@
 #include "game/components/Character.h"
 #include "game/components/Combat.h"
 #include "game/components/Game.h"
+#include "game/components/Projectiles.h"
 #include "game/components/Slingshot.h"
 #include "game/components/Ui.h"
 #include "game/components/WavePoint.h"
@@ -104,6 +105,8 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     // Sound: the switches, then the moments of the whole frame, seen after every step that raises them.
     t.Step(48, "UiSoundSwitchSystem", Make<UiSoundSwitchSystem>());
     t.Step(49, "GameSoundSystem", Make<GameSoundSystem>());
+    // Moments raised only for their sounds go once the sounds have heard them.
+    systems.DelAfterLast<StoneBurstEvent>().DelAfterLast<ArrowHitEvent>();
     // The UI events are removed after this last step by the UI emitter (Engine::UiEmitter::Attach).
 }
 

@@ -9,6 +9,7 @@
 #include "game/components/Character.h"
 #include "game/components/Coins.h"
 #include "game/components/Combat.h"
+#include "game/components/Projectiles.h"
 #include "game/components/Slingshot.h"
 #include "game/services/AppLovin.h"
 
@@ -33,7 +34,10 @@ void GameSoundSystem::Init(Ecs::Systems& systems) {
 void GameSoundSystem::Run(Ecs::Systems&) {
     Phase();
     Buttons();
-    Each<SlingshotShotEvent>(SoundMoment::SlingRelease);
+    SlingStretch();
+    Shots();
+    Each<StoneBurstEvent>(SoundMoment::StoneBurst);
+    Each<ArrowHitEvent>(SoundMoment::ArrowHit);
     Each<HealthZeroEvent, Door>(SoundMoment::Death);
     DoorBlows();
     Each<DoorDestroyEvent>(SoundMoment::DoorBreak);
@@ -73,6 +77,34 @@ void GameSoundSystem::Phase() {
         case Game::State::None: // the victory sequence
             _audio->StopMusic(_moments->musicFadeSeconds);
             Play(SoundMoment::LevelWin);
+            break;
+        }
+    }
+}
+
+void GameSoundSystem::SlingStretch() {
+    bool stretched = false;
+    for (Ecs::Entity e : _world->Filter<Ecs::Inc<SlingshotControllA>>())
+        stretched |= _world->Get<SlingshotControllA>(e).state == SlingshotControllA::State::Stretched;
+    for (Ecs::Entity e : _world->Filter<Ecs::Inc<SlingshotControllB>>())
+        stretched |= _world->Get<SlingshotControllB>(e).state == SlingshotControllB::State::Stretched;
+    if (stretched && !_stretched)
+        Play(SoundMoment::SlingStretch);
+    _stretched = stretched;
+}
+
+void GameSoundSystem::Shots() {
+    // The item shot is still the loaded one: the next load waits for the reload.
+    for (Ecs::Entity e : _world->Filter<Ecs::Inc<SlingshotShotEvent, Slingshot>>()) {
+        Play(SoundMoment::SlingRelease);
+        switch (_world->Get<Slingshot>(e).queueType) {
+        case PlayerLockItemConfig::Type::Stone:
+            Play(SoundMoment::StoneWhoosh);
+            break;
+        case PlayerLockItemConfig::Type::Arrow:
+            Play(SoundMoment::ArrowRelease);
+            break;
+        case PlayerLockItemConfig::Type::Unit:
             break;
         }
     }

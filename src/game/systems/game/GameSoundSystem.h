@@ -35,6 +35,8 @@ private:
     template <class Event, class... Exclude> void Each(SoundMoment moment);
     void Play(SoundMoment moment, int variant = 0);
     void Phase();
+    void SlingStretch();
+    void Shots();
     void Buttons();
     void DoorBlows();
     void Coins();
@@ -50,7 +52,8 @@ private:
     std::int32_t _doorHealth = -1;
     int _coinStreak = 0;
     double _lastCoinAt = -1e9;
-    bool _rewarded = false; ///< The last rewarded video's reward, as last seen.
+    bool _stretched = false; ///< Either aiming scheme held the sling stretched last frame.
+    bool _rewarded = false;  ///< The last rewarded video's reward, as last seen.
 };
 
 } // namespace Client

@@ -118,6 +118,7 @@ void ArrowSystem::HitTest(Ecs::World& world) {
         arrow.castPrevPosition = arrow.position;
         if (!met)
             continue;
+        world.Get<ArrowHitEvent>(world.NewEntity());
         Engine::SceneObject* object = arrow.transform.Get();
         if (object) {
             object->SetPosition(hit.point);

@@ -59,6 +59,7 @@ void ProjectileStoneSystem::Run(Ecs::Systems& systems) {
 void ProjectileStoneSystem::Burst(Ecs::World& world, const ProjectileStone& stone) {
     const View::ProjectileStone& view = *stone.view;
     const glm::vec3 centre = view.Object().Position();
+    world.Get<StoneBurstEvent>(world.NewEntity());
     const int count = _physics->OverlapSphere(centre, view.explodeRadius, _config->stoneMask, _colliders,
                                               Engine::QueryTriggers::Ignore);
     for (int i = 0; i < count; ++i)

@@ -13,6 +13,7 @@
 #include "game/components/Coins.h"
 #include "game/components/Combat.h"
 #include "game/components/Game.h"
+#include "game/components/Projectiles.h"
 #include "game/components/Slingshot.h"
 #include "game/services/AppLovin.h"
 
@@ -53,13 +54,18 @@ protected:
             .DelAfterLast<HealthZeroEvent>()
             .DelAfterLast<DoorDestroyEvent>()
             .DelAfterLast<CoinMoverFinishEvent>()
-            .DelAfterLast<Engine::UiClickEvent>();
+            .DelAfterLast<Engine::UiClickEvent>()
+            .DelAfterLast<StoneBurstEvent>()
+            .DelAfterLast<ArrowHitEvent>();
         systems.Inject(audio).Inject(moments).Inject(time).Inject(appLovin);
         ASSERT_TRUE(EcsTests::InitAllSteps(systems));
         world.Get<Game>(world.NewEntity()).state = Game::State::Game;
         door = world.NewEntity();
         world.Get<Door>(door);
         world.Get<Health>(door) = {100, 100};
+        slingshot = world.NewEntity();
+        world.Get<Slingshot>(slingshot);
+        world.Get<SlingshotControllA>(slingshot);
         Frame();
     }
     void Frame(std::function<void()> raising = nullptr, float dt = 1.f / 60) {
@@ -67,6 +73,11 @@ protected:
         time.time += dt;
         audio.Update(time.time);
         systems.Run();
+    }
+    void Aim(SlingshotControllA::State state) { world.Get<SlingshotControllA>(slingshot).state = state; }
+    void Shoot(PlayerLockItemConfig::Type item) {
+        world.Get<Slingshot>(slingshot).queueType = item;
+        world.Get<SlingshotShotEvent>(slingshot);
     }
     int Played(const std::string& sound) const {
         for (const auto& [name, count] : audio.PlayedCounts())
@@ -87,6 +98,7 @@ protected:
     Ecs::Systems systems{world};
     std::function<void()> raise;
     Ecs::Entity door;
+    Ecs::Entity slingshot;
 };
 
 TEST_F(GameSoundSystemTest, EachMomentPlaysItsSoundOnceInTheFrameItHappens) {
@@ -97,8 +109,26 @@ TEST_F(GameSoundSystemTest, EachMomentPlaysItsSoundOnceInTheFrameItHappens) {
         int played;
     };
     const Case cases[] = {
-        {"a shot", [](Ecs::World& w, Ecs::Entity) { w.Get<SlingshotShotEvent>(w.NewEntity()); },
-         "sling_release", 1},
+        {"the sling stretched",
+         [this](Ecs::World&, Ecs::Entity) { Aim(SlingshotControllA::State::Stretched); }, "sling_stretch", 1},
+        {"and held", [](Ecs::World&, Ecs::Entity) {}, "sling_stretch", 1},
+        {"a stone shot", [this](Ecs::World&, Ecs::Entity) { Shoot(PlayerLockItemConfig::Type::Stone); },
+         "stone_whoosh", 1},
+        {"an arrow shot", [this](Ecs::World&, Ecs::Entity) { Shoot(PlayerLockItemConfig::Type::Arrow); },
+         "arrow_release", 1},
+        {"a unit shot", [this](Ecs::World&, Ecs::Entity) { Shoot(PlayerLockItemConfig::Type::Unit); },
+         "sling_release", 3},
+        {"the sling stretched again",
+         [this](Ecs::World&, Ecs::Entity) {
+             Aim(SlingshotControllA::State::Idle);
+             Frame();
+             Aim(SlingshotControllA::State::Stretched);
+         },
+         "sling_stretch", 2},
+        {"a stone burst", [](Ecs::World& w, Ecs::Entity) { w.Get<StoneBurstEvent>(w.NewEntity()); },
+         "stone_burst", 1},
+        {"an arrow hit", [](Ecs::World& w, Ecs::Entity) { w.Get<ArrowHitEvent>(w.NewEntity()); }, "arrow_hit",
+         1},
         {"two deaths",
          [](Ecs::World& w, Ecs::Entity) {
              w.Get<HealthZeroEvent>(w.NewEntity());
