@@ -34,6 +34,12 @@ struct Damage {
 /// Health fell to zero (one frame).
 struct HealthZeroEvent {};
 
+/// A character's blow landed or its arrow left the bow (one frame, on an entity of its own; removed
+/// after the last step).
+struct CharacterAttackEvent {
+    bool ranged = false; ///< A shot rather than a blow.
+};
+
 struct CharacterDeadRemove {
     std::int32_t state = 0;
     float delay = 0; ///< Seconds.

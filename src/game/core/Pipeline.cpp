@@ -106,7 +106,9 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     t.Step(48, "UiSoundSwitchSystem", Make<UiSoundSwitchSystem>());
     t.Step(49, "GameSoundSystem", Make<GameSoundSystem>());
     // Moments raised only for their sounds go once the sounds have heard them.
-    systems.DelAfterLast<StoneBurstEvent>().DelAfterLast<ArrowHitEvent>();
+    systems.DelAfterLast<StoneBurstEvent>()
+        .DelAfterLast<ArrowHitEvent>()
+        .DelAfterLast<CharacterAttackEvent>();
     // The UI events are removed after this last step by the UI emitter (Engine::UiEmitter::Attach).
 }
 

@@ -38,6 +38,7 @@ void GameSoundSystem::Run(Ecs::Systems&) {
     Shots();
     Each<StoneBurstEvent>(SoundMoment::StoneBurst);
     Each<ArrowHitEvent>(SoundMoment::ArrowHit);
+    Attacks();
     Each<HealthZeroEvent, Door>(SoundMoment::Death);
     DoorBlows();
     Each<DoorDestroyEvent>(SoundMoment::DoorBreak);
@@ -108,6 +109,11 @@ void GameSoundSystem::Shots() {
             break;
         }
     }
+}
+
+void GameSoundSystem::Attacks() {
+    for (Ecs::Entity e : _world->Filter<Ecs::Inc<CharacterAttackEvent>>())
+        Play(_world->Get<CharacterAttackEvent>(e).ranged ? SoundMoment::BowShot : SoundMoment::SwordBlow);
 }
 
 void GameSoundSystem::Buttons() {

@@ -37,6 +37,7 @@ private:
     void Phase();
     void SlingStretch();
     void Shots();
+    void Attacks();
     void Buttons();
     void DoorBlows();
     void Coins();

@@ -56,7 +56,8 @@ protected:
             .DelAfterLast<CoinMoverFinishEvent>()
             .DelAfterLast<Engine::UiClickEvent>()
             .DelAfterLast<StoneBurstEvent>()
-            .DelAfterLast<ArrowHitEvent>();
+            .DelAfterLast<ArrowHitEvent>()
+            .DelAfterLast<CharacterAttackEvent>();
         systems.Inject(audio).Inject(moments).Inject(time).Inject(appLovin);
         ASSERT_TRUE(EcsTests::InitAllSteps(systems));
         world.Get<Game>(world.NewEntity()).state = Game::State::Game;
@@ -129,6 +130,11 @@ TEST_F(GameSoundSystemTest, EachMomentPlaysItsSoundOnceInTheFrameItHappens) {
          "stone_burst", 1},
         {"an arrow hit", [](Ecs::World& w, Ecs::Entity) { w.Get<ArrowHitEvent>(w.NewEntity()); }, "arrow_hit",
          1},
+        {"a sword blow", [](Ecs::World& w, Ecs::Entity) { w.Get<CharacterAttackEvent>(w.NewEntity()); },
+         "sword_blow", 1},
+        {"a bow shot",
+         [](Ecs::World& w, Ecs::Entity) { w.Get<CharacterAttackEvent>(w.NewEntity()).ranged = true; },
+         "bow_shot", 1},
         {"two deaths",
          [](Ecs::World& w, Ecs::Entity) {
              w.Get<HealthZeroEvent>(w.NewEntity());
