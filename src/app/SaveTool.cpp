@@ -216,9 +216,10 @@ int RunSaveTool(int argc, char** argv) {
         return Fail(2, std::string("set needs at least one KEY=VALUE\n") + usage);
     std::vector<Change> changes;
     if (command == "set") {
-        Client::Config config;
-        if (!Client::ConfigLoader::Load(contentDir, config, error))
-            return Fail(1, "the ranges of the fields come from the configuration: " + error);
+        auto loaded = Client::ConfigLoader::Load(contentDir);
+        if (!loaded)
+            return Fail(1, "the ranges of the fields come from the configuration: " + loaded.Err().Text());
+        const Client::Config& config = *loaded;
         const Ranges ranges{std::max(config.upgradePopupConfig.unitsMaxLevel - 1, 0),
                             std::int32_t(config.playerExperience.lockItems.size())};
         for (const std::string_view assignment : assignments)

@@ -221,6 +221,27 @@ JsonNode JsonNode::At(std::size_t index) const {
     return JsonNode(*_document, (*_value)[index], _path + "/" + std::to_string(index));
 }
 
+std::vector<JsonNode> JsonNode::Elements() const {
+    std::vector<JsonNode> elements;
+    elements.reserve(Size());
+    for (std::size_t i = 0; i < Size(); ++i)
+        elements.push_back(At(i));
+    return elements;
+}
+
+std::vector<std::string> JsonNode::Strings() const {
+    std::vector<std::string> strings;
+    for (const JsonNode& element : Elements())
+        strings.push_back(element.String());
+    return strings;
+}
+
+void JsonNode::ReadObject(const std::function<void(JsonObject&)>& read) const {
+    JsonObject object(*this);
+    read(object);
+    object.Done();
+}
+
 float JsonNode::Float() const {
     if (!_value->is_number())
         Fail("a number");

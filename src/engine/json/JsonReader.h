@@ -18,6 +18,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -82,6 +83,12 @@ public:
 
     std::size_t Size() const; ///< Elements of an array (this node must be an array).
     JsonNode At(std::size_t index) const;
+    /// Every element of an array.
+    std::vector<JsonNode> Elements() const;
+    /// An array of strings.
+    std::vector<std::string> Strings() const;
+    /// Reads an object with `read`, then fails on any member `read` did not ask for.
+    void ReadObject(const std::function<void(class JsonObject&)>& read) const;
     /// A non-empty array's size.
     std::size_t NonEmptySize() const;
 
@@ -105,6 +112,18 @@ public:
     bool Bool(std::string_view key, bool fallback) const;
     std::string String(std::string_view key, std::string fallback) const;
     glm::vec3 Vec3(std::string_view key, glm::vec3 fallback) const;
+
+    /// The enumerator this string names, from `names`.
+    template <class E> E Enum(std::initializer_list<std::pair<std::string_view, E>> names) const {
+        std::string known;
+        if (_value->is_string())
+            for (const auto& [name, value] : names)
+                if (_value->get_ref<const std::string&>() == name)
+                    return value;
+        for (const auto& [name, value] : names)
+            known += (known.empty() ? "" : ", ") + std::string(name);
+        Fail("one of " + known);
+    }
 
     /// Throws a JsonException at this node: expected `expected`, found this node's value.
     [[noreturn]] void Fail(std::string expected) const;
@@ -132,7 +151,7 @@ public:
     void Skip(std::string_view key) { _used.emplace(key); }
 
     /// Reads the member into `out` when present (bool, int, float, std::string, glm::vec2,
-    /// glm::vec3, and glm::vec4 as a colour).
+    /// glm::vec3, glm::vec4 as a colour, and std::vector<std::string>).
     template <class V> void Read(std::string_view key, V& out) {
         if (auto member = Find(key))
             out = Value<V>(*member);
@@ -157,6 +176,8 @@ private:
             return node.Vec3();
         else if constexpr (std::is_same_v<V, glm::vec4>)
             return node.Color();
+        else if constexpr (std::is_same_v<V, std::vector<std::string>>)
+            return node.Strings();
         else
             static_assert(sizeof(V) == 0, "no reader for this member type");
     }

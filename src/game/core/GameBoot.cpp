@@ -16,8 +16,12 @@ namespace Client {
 bool GameBoot::LoadContent(const std::filesystem::path& contentDir, GameAssets& assets,
                            Engine::ContentLibrary& library, const Engine::AnimationLibrary* animations,
                            std::string& error) {
-    if (!ConfigLoader::Load(contentDir, assets.config, error))
+    auto config = ConfigLoader::Load(contentDir);
+    if (!config) {
+        error = config.Err().Text();
         return false;
+    }
+    assets.config = std::move(config).Value();
     assets.netServicesPrefab.emplace(NetServicesPrefab(assets.config));
     auto sounds = Engine::SoundDefinitions::Load(contentDir);
     if (!sounds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "game/core/config/Config.h"
 
 #include <filesystem>
@@ -9,15 +10,15 @@
 namespace Client {
 
 /// Loads the game's configuration from the content folder and checks it: a bad file stops the game with a
-/// message naming the file, the JSON path and what was expected there.
+/// message naming the file, the JSON path, what was expected there and the value found.
 class ConfigLoader {
 public:
     static constexpr std::string_view fileName = "config.json";
 
-    /// Reads `contentDir`/config.json into `config`; false with `error` set on the first problem.
-    static bool Load(const std::filesystem::path& contentDir, Config& config, std::string& error);
+    /// Reads `contentDir`/config.json, or names its first fault.
+    static Engine::Result<Config> Load(const std::filesystem::path& contentDir);
     /// Reads the text of a configuration file; `file` names it in messages.
-    static bool Parse(std::string_view text, std::string_view file, Config& config, std::string& error);
+    static Engine::Result<Config> Parse(std::string_view text, const std::string& file);
 };
 
 } // namespace Client

@@ -6,10 +6,41 @@
 namespace Client {
 namespace {
 
-std::vector<std::shared_ptr<const PlayerLockItemConfig>> LockItemList(const ConfigNode& node,
+/// A physics layer number, 0 to 31.
+std::int32_t Layer(const Engine::JsonNode& node) {
+    return node.Int(0, 31);
+}
+
+/// A list of physics layer numbers, as a bit mask.
+std::uint32_t LayerMask(const Engine::JsonNode& node) {
+    std::uint32_t mask = 0;
+    for (const Engine::JsonNode& layer : node.Elements())
+        mask |= 1u << Layer(layer);
+    return mask;
+}
+
+/// Reads the member `key` when present and refuses a value below `min`: a count, price or time
+/// below it has no meaning in the game.
+template <class V> void ReadAtLeast(Engine::JsonObject& o, std::string_view key, V& out, V min) {
+    auto member = o.Find(key);
+    if (!member)
+        return;
+    o.Read(key, out);
+    if (out < min)
+        member->Fail(fmt::format("a value of at least {}", min));
+}
+
+/// [x, y, z, w]
+glm::quat Quat(const Engine::JsonNode& node) {
+    if (!node.IsArray() || node.Size() != 4)
+        node.Fail("an array of 4 numbers [x, y, z, w]");
+    return glm::quat(node.At(3).Float(), node.At(0).Float(), node.At(1).Float(), node.At(2).Float());
+}
+
+std::vector<std::shared_ptr<const PlayerLockItemConfig>> LockItemList(const Engine::JsonNode& node,
                                                                       const PlayerLockItems& items) {
     std::vector<std::shared_ptr<const PlayerLockItemConfig>> list;
-    for (const ConfigNode& element : node.Elements()) {
+    for (const Engine::JsonNode& element : node.Elements()) {
         auto found = items.find(element.String());
         if (found == items.end())
             element.Fail("the name of an entry of /playerLockItems");
@@ -18,25 +49,26 @@ std::vector<std::shared_ptr<const PlayerLockItemConfig>> LockItemList(const Conf
     return list;
 }
 
-template <class Row> void ExpectAscendingLevels(const ConfigNode& node, const std::vector<Row>& rows) {
+template <class Row> void ExpectAscendingLevels(const Engine::JsonNode& node, const std::vector<Row>& rows) {
     for (std::size_t i = 1; i < rows.size(); ++i)
         if (rows[i].level <= rows[i - 1].level)
             node.Elements()[i].Fail(
                 fmt::format("a \"level\" above {}, the level of the row before", rows[i - 1].level));
 }
 
-void Read(const ConfigNode& node, UpgradeConfig::Cost& record) {
-    node.ReadObject([&](ConfigObject& o) {
-        o.Read("costLevel1", record.costLevel1);
-        o.Read("costLevel2", record.costLevel2);
-        o.Read("costLevel3", record.costLevel3);
-        o.Read("costAddLevel4_9", record.costAddLevel4_9);
-        o.Read("costAddLevel10_Infinity", record.costAddLevel10_Infinity);
+void Read(const Engine::JsonNode& node, UpgradeConfig::Cost& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
+        ReadAtLeast(o, "costLevel1", record.costLevel1, decltype(record.costLevel1)(0));
+        ReadAtLeast(o, "costLevel2", record.costLevel2, decltype(record.costLevel2)(0));
+        ReadAtLeast(o, "costLevel3", record.costLevel3, decltype(record.costLevel3)(0));
+        ReadAtLeast(o, "costAddLevel4_9", record.costAddLevel4_9, decltype(record.costAddLevel4_9)(0));
+        ReadAtLeast(o, "costAddLevel10_Infinity", record.costAddLevel10_Infinity,
+                    decltype(record.costAddLevel10_Infinity)(0));
     });
 }
 
-void Read(const ConfigNode& node, AdsConfig::AppLovin::Platform& record) {
-    node.ReadObject([&](ConfigObject& o) {
+void Read(const Engine::JsonNode& node, AdsConfig::AppLovin::Platform& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
         o.Read("interstitialKey", record.interstitialKey);
         o.Read("rewardedKey", record.rewardedKey);
         o.Read("bannerKey", record.bannerKey);
@@ -45,54 +77,55 @@ void Read(const ConfigNode& node, AdsConfig::AppLovin::Platform& record) {
 
 /// Reads the member `key` of `object`, if present, with the record reader of its type.
 template <class Record, class... Context>
-void ReadMember(ConfigObject& object, std::string_view key, Record& record, const Context&... context) {
-    if (auto member = object.Member(key))
+void ReadMember(Engine::JsonObject& object, std::string_view key, Record& record, const Context&... context) {
+    if (auto member = object.Find(key))
         Read(*member, record, context...);
 }
 
 } // namespace
 
-void Read(const ConfigNode& node, EnemyConfig& record) {
-    node.ReadObject([&](ConfigObject& o) {
+void Read(const Engine::JsonNode& node, EnemyConfig& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
         o.Read("canExitOfAttackDoorIfSelfHit", record.canExitOfAttackDoorIfSelfHit);
     });
 }
 
-void Read(const ConfigNode& node, CharactersConfig& record) {
-    node.ReadObject(
-        [&](ConfigObject& o) { o.Read("ragdollLieDownDuration", record.ragdollLieDownDuration); });
+void Read(const Engine::JsonNode& node, CharactersConfig& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
+        ReadAtLeast(o, "ragdollLieDownDuration", record.ragdollLieDownDuration, 0.0f);
+    });
 }
 
-void Read(const ConfigNode& node, UpgradeConfig& record) {
-    node.ReadObject([&](ConfigObject& o) {
-        if (auto units = o.Member("units"))
-            units->ReadObject([&](ConfigObject& u) { ReadMember(u, "cost", record.units.cost); });
-        if (auto hp = o.Member("hp"))
-            hp->ReadObject([&](ConfigObject& h) {
+void Read(const Engine::JsonNode& node, UpgradeConfig& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
+        if (auto units = o.Find("units"))
+            units->ReadObject([&](Engine::JsonObject& u) { ReadMember(u, "cost", record.units.cost); });
+        if (auto hp = o.Find("hp"))
+            hp->ReadObject([&](Engine::JsonObject& h) {
                 ReadMember(h, "cost", record.hp.cost);
-                h.Read("multiplier", record.hp.multiplier);
+                ReadAtLeast(h, "multiplier", record.hp.multiplier, decltype(record.hp.multiplier)(0));
             });
-        if (auto damage = o.Member("damage"))
-            damage->ReadObject([&](ConfigObject& d) {
+        if (auto damage = o.Find("damage"))
+            damage->ReadObject([&](Engine::JsonObject& d) {
                 ReadMember(d, "cost", record.damage.cost);
-                d.Read("multipler", record.damage.multipler);
+                ReadAtLeast(d, "multipler", record.damage.multipler, decltype(record.damage.multipler)(0));
             });
     });
 }
 
-void Read(const ConfigNode& node, LevelConfig& record) {
-    node.ReadObject([&](ConfigObject& o) {
-        ConfigNode levels = o.Required("levels");
+void Read(const Engine::JsonNode& node, LevelConfig& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
+        Engine::JsonNode levels = o["levels"];
         record.levels = levels.Strings();
         if (record.levels.empty())
             levels.Fail("at least one level scene name");
     });
 }
 
-void Read(const ConfigNode& node, PlayerLockItemConfig& record) {
+void Read(const Engine::JsonNode& node, PlayerLockItemConfig& record) {
     using Type = PlayerLockItemConfig::Type;
-    node.ReadObject([&](ConfigObject& o) {
-        if (auto type = o.Member("type"))
+    node.ReadObject([&](Engine::JsonObject& o) {
+        if (auto type = o.Find("type"))
             record.type =
                 type->Enum<Type>({{"Unit", Type::Unit}, {"Arrow", Type::Arrow}, {"Stone", Type::Stone}});
         o.Read("characterPrefab", record.characterPrefab);
@@ -105,19 +138,19 @@ void Read(const ConfigNode& node, PlayerLockItemConfig& record) {
     });
 }
 
-void Read(const ConfigNode& node, PlayerExperienceConfig& record, const PlayerLockItems& items) {
-    node.ReadObject([&](ConfigObject& o) {
-        ConfigNode lockItems = o.Required("lockItems");
+void Read(const Engine::JsonNode& node, PlayerExperienceConfig& record, const PlayerLockItems& items) {
+    node.ReadObject([&](Engine::JsonObject& o) {
+        Engine::JsonNode lockItems = o["lockItems"];
         record.lockItems = LockItemList(lockItems, items);
         if (record.lockItems.empty())
             lockItems.Fail("at least one lock item");
-        ConfigNode table = o.Required("experiencePerLevel");
+        Engine::JsonNode table = o["experiencePerLevel"];
         record.experiencePerLevel.clear();
-        for (const ConfigNode& row : table.Elements())
-            row.ReadObject([&](ConfigObject& r) {
+        for (const Engine::JsonNode& row : table.Elements())
+            row.ReadObject([&](Engine::JsonObject& r) {
                 auto& item = record.experiencePerLevel.emplace_back();
-                r.Read("level", item.level);
-                r.Read("experience", item.experience);
+                ReadAtLeast(r, "level", item.level, decltype(item.level)(0));
+                ReadAtLeast(r, "experience", item.experience, decltype(item.experience)(1));
             });
         if (record.experiencePerLevel.empty())
             table.Fail("at least one row");
@@ -125,29 +158,29 @@ void Read(const ConfigNode& node, PlayerExperienceConfig& record, const PlayerLo
     });
 }
 
-void Read(const ConfigNode& node, LevelGroupConfig& record) {
-    node.ReadObject([&](ConfigObject& o) {
+void Read(const Engine::JsonNode& node, LevelGroupConfig& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
         for (auto [name, icon] : {std::pair{"cellBossIcon", &record.cellBossIcon},
                                   std::pair{"cellMarkIcon", &record.cellMarkIcon}}) {
-            ConfigNode node = o.Required(name);
+            Engine::JsonNode node = o[name];
             *icon = node.String();
             if (icon->empty())
                 node.Fail("the name of the sprite the group popup shows on a boss cell");
         }
-        if (auto color = o.Member("passedColor"))
+        if (auto color = o.Find("passedColor"))
             record.passedColor = color->Color();
-        if (auto color = o.Member("currentColor"))
+        if (auto color = o.Find("currentColor"))
             record.currentColor = color->Color();
-        if (auto color = o.Member("nextColor"))
+        if (auto color = o.Find("nextColor"))
             record.nextColor = color->Color();
-        ConfigNode groups = o.Required("groups");
+        Engine::JsonNode groups = o["groups"];
         record.groups.clear();
         std::size_t levelCount = 0;
-        for (const ConfigNode& element : groups.Elements())
-            element.ReadObject([&](ConfigObject& g) {
+        for (const Engine::JsonNode& element : groups.Elements())
+            element.ReadObject([&](Engine::JsonObject& g) {
                 auto& group = record.groups.emplace_back();
                 g.Read("name", group.name);
-                ConfigNode sprites = g.Required("sprites");
+                Engine::JsonNode sprites = g["sprites"];
                 group.sprites = sprites.Strings();
                 // The group popup alternates between the first two after every round of the groups.
                 if (group.sprites.size() < 2 || std::ranges::any_of(group.sprites, &std::string::empty))
@@ -160,54 +193,57 @@ void Read(const ConfigNode& node, LevelGroupConfig& record) {
     });
 }
 
-void Read(const ConfigNode& node, UpgradePopupConfig& record) {
-    node.ReadObject([&](ConfigObject& o) {
-        o.Read("unitsMaxLevel", record.unitsMaxLevel);
-        o.Read("minLevelForShow", record.minLevelForShow);
+void Read(const Engine::JsonNode& node, UpgradePopupConfig& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
+        ReadAtLeast(o, "unitsMaxLevel", record.unitsMaxLevel, decltype(record.unitsMaxLevel)(1));
+        ReadAtLeast(o, "minLevelForShow", record.minLevelForShow, decltype(record.minLevelForShow)(0));
     });
 }
 
-void Read(const ConfigNode& node, WavePointSharedConfig& record) {
+void Read(const Engine::JsonNode& node, WavePointSharedConfig& record) {
     using Method = WavePointSharedConfig::GetWaveUnitsCountConfig::Method;
-    node.ReadObject([&](ConfigObject& o) {
-        auto rule = o.Member("getWaveUnitsCountConfig");
+    node.ReadObject([&](Engine::JsonObject& o) {
+        auto rule = o.Find("getWaveUnitsCountConfig");
         if (!rule)
             return;
         auto& count = record.getWaveUnitsCountConfig;
-        rule->ReadObject([&](ConfigObject& r) {
-            r.Read("needPlayerUnitsLevelForApply", count.needPlayerUnitsLevelForApply);
-            if (auto method = r.Member("method"))
+        rule->ReadObject([&](Engine::JsonObject& r) {
+            ReadAtLeast(r, "needPlayerUnitsLevelForApply", count.needPlayerUnitsLevelForApply,
+                        decltype(count.needPlayerUnitsLevelForApply)(0));
+            if (auto method = r.Find("method"))
                 count.method = method->Enum<Method>(
                     {{"A_StartCount_PlayerUnitsLevel", Method::A_StartCount_PlayerUnitsLevel},
                      {"B_PlayerUnitsLevel_Random", Method::B_PlayerUnitsLevel_Random}});
-            if (auto a = r.Member("methodAConfig"))
-                a->ReadObject([&](ConfigObject& m) {
+            if (auto a = r.Find("methodAConfig"))
+                a->ReadObject([&](Engine::JsonObject& m) {
                     std::int32_t minuend = count.methodAConfig.unitsLevelMinuend;
                     m.Read("unitsLevelMinuend", minuend);
                     count.methodAConfig.SetUnitsLevelMinuend(minuend);
                 });
-            if (auto b = r.Member("methodBConfig"))
-                b->ReadObject([&](ConfigObject& m) {
-                    m.Read("termMin", count.methodBConfig.termMin);
-                    m.Read("termMax", count.methodBConfig.termMax);
+            if (auto b = r.Find("methodBConfig"))
+                b->ReadObject([&](Engine::JsonObject& m) {
+                    ReadAtLeast(m, "termMin", count.methodBConfig.termMin,
+                                decltype(count.methodBConfig.termMin)(0));
+                    ReadAtLeast(m, "termMax", count.methodBConfig.termMax,
+                                decltype(count.methodBConfig.termMax)(count.methodBConfig.termMin));
                 });
         });
     });
 }
 
-void Read(const ConfigNode& node, SpecialUnitButtonConfig& record, const PlayerLockItems& items) {
+void Read(const Engine::JsonNode& node, SpecialUnitButtonConfig& record, const PlayerLockItems& items) {
     using QueueAddedType = SpecialUnitButtonConfig::QueueAddedType;
-    node.ReadObject([&](ConfigObject& o) {
-        if (auto type = o.Member("queueAddedType"))
+    node.ReadObject([&](Engine::JsonObject& o) {
+        if (auto type = o.Find("queueAddedType"))
             record.queueAddedType =
                 type->Enum<QueueAddedType>({{"One", QueueAddedType::One}, {"Round", QueueAddedType::Round}});
-        ConfigNode list = o.Required("list");
+        Engine::JsonNode list = o["list"];
         record.list.clear();
-        for (const ConfigNode& element : list.Elements())
-            element.ReadObject([&](ConfigObject& i) {
+        for (const Engine::JsonNode& element : list.Elements())
+            element.ReadObject([&](Engine::JsonObject& i) {
                 auto& item = record.list.emplace_back();
-                i.Read("level", item.level);
-                ConfigNode available = i.Required("availableItems");
+                ReadAtLeast(i, "level", item.level, decltype(item.level)(0));
+                Engine::JsonNode available = i["availableItems"];
                 item.availableItems = LockItemList(available, items);
                 if (item.availableItems.empty())
                     available.Fail("at least one lock item the special unit button may offer");
@@ -218,48 +254,50 @@ void Read(const ConfigNode& node, SpecialUnitButtonConfig& record, const PlayerL
     });
 }
 
-void Read(const ConfigNode& node, AdsConfig& record) {
-    node.ReadObject([&](ConfigObject& o) {
-        if (auto applovin = o.Member("applovin"))
-            applovin->ReadObject([&](ConfigObject& a) {
+void Read(const Engine::JsonNode& node, AdsConfig& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
+        if (auto applovin = o.Find("applovin"))
+            applovin->ReadObject([&](Engine::JsonObject& a) {
                 a.Read("sdkKey", record.applovin.sdkKey);
                 ReadMember(a, "android", record.applovin.android);
                 ReadMember(a, "ios", record.applovin.ios);
             });
-        o.Read("interstitialCooldownInSeconds", record.interstitialCooldownInSeconds);
-        o.Read("minLevelForRewardedVideos", record.minLevelForRewardedVideos);
+        ReadAtLeast(o, "interstitialCooldownInSeconds", record.interstitialCooldownInSeconds,
+                    decltype(record.interstitialCooldownInSeconds)(0));
+        ReadAtLeast(o, "minLevelForRewardedVideos", record.minLevelForRewardedVideos,
+                    decltype(record.minLevelForRewardedVideos)(0));
     });
 }
 
-void Read(const ConfigNode& node, Config& record, const PlayerLockItems& items) {
+void Read(const Engine::JsonNode& node, Config& record, const PlayerLockItems& items) {
     /// Team identifiers are 0 (the player) and 1 (the enemy); team-indexed arrays hold one entry each.
     constexpr std::size_t teamCount = 2;
-    node.ReadObject([&](ConfigObject& o) {
-        ConfigNode selfLayer = o.Required("selfLayer");
+    node.ReadObject([&](Engine::JsonObject& o) {
+        Engine::JsonNode selfLayer = o["selfLayer"];
         record.selfLayer.clear();
-        for (const ConfigNode& layer : selfLayer.Elements())
-            record.selfLayer.push_back(layer.Layer());
+        for (const Engine::JsonNode& layer : selfLayer.Elements())
+            record.selfLayer.push_back(Layer(layer));
         if (record.selfLayer.size() != teamCount)
             selfLayer.Fail("one layer for each team: [player, enemy]");
-        ConfigNode enemyMask = o.Required("enemyMask");
+        Engine::JsonNode enemyMask = o["enemyMask"];
         record.enemyMask.clear();
-        for (const ConfigNode& mask : enemyMask.Elements())
-            record.enemyMask.push_back(mask.LayerMask());
+        for (const Engine::JsonNode& mask : enemyMask.Elements())
+            record.enemyMask.push_back(LayerMask(mask));
         if (record.enemyMask.size() != teamCount)
             enemyMask.Fail("one layer list for each team: [player, enemy]");
-        if (auto type = o.Member("playerControllType"))
+        if (auto type = o.Find("playerControllType"))
             record.playerControllType =
                 type->Enum<PlayerControllType>({{"A", PlayerControllType::A}, {"B", PlayerControllType::B}});
-        if (auto mask = o.Member("stoneMask"))
-            record.stoneMask = mask->LayerMask();
+        if (auto mask = o.Find("stoneMask"))
+            record.stoneMask = LayerMask(*mask);
         o.Read("playerTeamMaterial", record.playerTeamMaterial);
         o.Read("arrowHitScale", record.arrowHitScale);
         ReadMember(o, "enemy", record.enemy);
         ReadMember(o, "characters", record.characters);
         ReadMember(o, "upgrade", record.upgrade);
-        Read(o.Required("level"), record.level);
-        Read(o.Required("playerExperience"), record.playerExperience, items);
-        Read(o.Required("levelGroupConfig"), record.levelGroupConfig);
+        Read(o["level"], record.level);
+        Read(o["playerExperience"], record.playerExperience, items);
+        Read(o["levelGroupConfig"], record.levelGroupConfig);
         ReadMember(o, "upgradePopupConfig", record.upgradePopupConfig);
         ReadMember(o, "wavePointSharedConfig", record.wavePointSharedConfig);
         ReadMember(o, "specialUnitButtonConfig", record.specialUnitButtonConfig, items);
@@ -267,8 +305,8 @@ void Read(const ConfigNode& node, Config& record, const PlayerLockItems& items) 
     });
 }
 
-void Read(const ConfigNode& node, CameraConfig& record) {
-    node.ReadObject([&](ConfigObject& o) {
+void Read(const Engine::JsonNode& node, CameraConfig& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
         o.Read("sensitivity", record.sensitivity);
         o.Read("smoothModifier", record.smoothModifier);
         o.Read("maxAngleHorizontal", record.maxAngleHorizontal);
@@ -276,16 +314,16 @@ void Read(const ConfigNode& node, CameraConfig& record) {
     });
 }
 
-void Read(const ConfigNode& node, CharacterConfig& record) {
-    node.ReadObject([&](ConfigObject& o) {
+void Read(const Engine::JsonNode& node, CharacterConfig& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
         o.Read("useOverrideSlingshotRabberOffset", record.useOverrideSlingshotRabberOffset);
         o.Read("slingshotRabberOffset", record.slingshotRabberOffset);
     });
 }
 
-void Read(const ConfigNode& node, CharacterProjectileConfig& record) {
-    node.ReadObject([&](ConfigObject& o) {
-        o.Read("damage", record.damage);
+void Read(const Engine::JsonNode& node, CharacterProjectileConfig& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
+        ReadAtLeast(o, "damage", record.damage, decltype(record.damage)(0));
         o.Read("useParabolicTrajectory", record.useParabolicTrajectory);
         o.Read("needDestroyOnCollision", record.needDestroyOnCollision);
         o.Read("prefab", record.prefab);
@@ -293,16 +331,16 @@ void Read(const ConfigNode& node, CharacterProjectileConfig& record) {
     });
 }
 
-void Read(const ConfigNode& node, CharacterRagdoll2State& record) {
-    node.ReadObject([&](ConfigObject& o) {
-        if (auto rotations = o.Member("rotations")) {
+void Read(const Engine::JsonNode& node, CharacterRagdoll2State& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
+        if (auto rotations = o.Find("rotations")) {
             record.rotations.clear();
-            for (const ConfigNode& rotation : rotations->Elements())
-                record.rotations.push_back(rotation.Quat());
+            for (const Engine::JsonNode& rotation : rotations->Elements())
+                record.rotations.push_back(Quat(rotation));
         }
-        if (auto positions = o.Member("positions")) {
+        if (auto positions = o.Find("positions")) {
             record.positions.clear();
-            for (const ConfigNode& position : positions->Elements())
+            for (const Engine::JsonNode& position : positions->Elements())
                 record.positions.push_back(position.Vec3());
         }
         o.Read("ragdollName", record.ragdollName);

@@ -1,5 +1,6 @@
 #include "game/core/config/ConfigLoader.h"
 
+#include "engine/json/ContentFaults.h"
 #include "game/core/config/CameraConfig.h"
 #include "game/core/config/CharacterProjectileConfig.h"
 #include "game/core/config/ConfigRecords.h"
@@ -51,17 +52,17 @@ json MinimalDocument() {
     })");
 }
 
-bool Parse(const json& document, Config& config, std::string& error) {
-    return ConfigLoader::Parse(document.dump(), "config.json", config, error);
+Engine::Result<Config> Parse(const json& document) {
+    return ConfigLoader::Parse(document.dump(), "config.json");
 }
 
 TEST(ConfigLoaderTest, AbsentFieldsKeepTheirDefaultsAndANegativeMinuendBecomesZero) {
     json document = MinimalDocument();
     document["config"]["wavePointSharedConfig"] =
         json::parse(R"({"getWaveUnitsCountConfig": {"methodAConfig": {"unitsLevelMinuend": -2}}})");
-    Config config;
-    std::string error;
-    ASSERT_TRUE(Parse(document, config, error)) << error;
+    auto loaded = Parse(document);
+    ASSERT_TRUE(Engine::Testing::Loaded(loaded));
+    const Config& config = *loaded;
     EXPECT_EQ(config.arrowHitScale, glm::vec3(2.0f));
     EXPECT_EQ(config.upgradePopupConfig.unitsMaxLevel, 6);
     EXPECT_EQ(config.playerExperience.lockItems.front()->textForWinScreen, "None");
@@ -69,116 +70,152 @@ TEST(ConfigLoaderTest, AbsentFieldsKeepTheirDefaultsAndANegativeMinuendBecomesZe
     EXPECT_EQ(config.wavePointSharedConfig.getWaveUnitsCountConfig.methodAConfig.unitsLevelMinuend, 0);
 }
 
-TEST(ConfigLoaderTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
-    struct Case {
+TEST(ConfigLoaderTest, ErrorsNameTheFileThePathWhatWasExpectedAndTheValueFound) {
+    struct Change {
         const char* pointer; ///< Where the document is changed.
         json value;          ///< The new value; null removes the member.
-        const char* message;
+        Engine::Testing::ContentFault fault;
     };
-    const std::vector<Case> cases = {
-        {"/config/level/levels", json::array(),
-         "config.json: /config/level/levels: expected at least one level scene name"},
-        {"/config/levelGroupConfig/groups/0/levels", json::array(),
-         "/config/levelGroupConfig/groups: expected groups holding at least one level"},
-        {"/config/selfLayer", {11}, "/config/selfLayer: expected one layer for each team"},
-        {"/config/selfLayer/1", 32,
-         "/config/selfLayer/1: expected a physics layer number from 0 to 31, found the number 32"},
-        {"/config/enemyMask", {{12}}, "/config/enemyMask: expected one layer list for each team"},
-        {"/config/playerExperience/experiencePerLevel", json::array(),
-         "experiencePerLevel: expected at least one row"},
-        {"/config/playerExperience/lockItems", json::array(),
-         "/config/playerExperience/lockItems: expected at least one lock item"},
-        {"/config/playerExperience/lockItems/0", "Catapult",
-         "/config/playerExperience/lockItems/0: expected the name of an entry of /playerLockItems, found a "
-         "string"},
-        {"/config/playerControllType", "C",
-         "/config/playerControllType: expected one of \"A\" \"B\", found a string"},
-        {"/playerLockItems/Stone/type", "Rock",
-         "/playerLockItems/Stone/type: expected one of \"Unit\" \"Arrow\" \"Stone\""},
-        {"/playerLockItems/Knight/characterPrefab", nullptr,
-         "/playerLockItems/Knight: expected a \"characterPrefab\" naming the character template"},
-        {"/config/upgrade", json::parse(R"({"hp": {"multiplier": 2.5}})"),
-         "/config/upgrade/hp/multiplier: expected a 32-bit integer, found the number 2.5"},
-        {"/config/upgrade", json::parse(R"({"units": {"cost": {"costLevel1": 3000000000}}})"),
-         "/config/upgrade/units/cost/costLevel1: expected a 32-bit integer"},
-        {"/config/characters", json::parse(R"({"ragdolLieDownDuration": 1})"),
-         "/config/characters/ragdolLieDownDuration: unknown member"},
+    const std::vector<Change> changes = {
+        {"/config/level/levels",
+         json::array(),
+         {"", "/config/level/levels", "at least one level scene name", "[]"}},
+        {"/config/levelGroupConfig/groups/0/levels",
+         json::array(),
+         {"", "/config/levelGroupConfig/groups", "groups holding at least one level"}},
+        {"/config/selfLayer", {11}, {"", "/config/selfLayer", "one layer for each team"}},
+        {"/config/selfLayer/1", 32, {"", "/config/selfLayer/1", "an integer from 0 to 31", "32"}},
+        {"/config/enemyMask", {{12}}, {"", "/config/enemyMask", "one layer list for each team"}},
+        {"/config/playerExperience/experiencePerLevel",
+         json::array(),
+         {"", "/config/playerExperience/experiencePerLevel", "at least one row"}},
+        {"/config/playerExperience/experiencePerLevel/0/experience",
+         0,
+         {"", "/config/playerExperience/experiencePerLevel/0/experience", "a value of at least 1", "0"}},
+        {"/config/playerExperience/lockItems",
+         json::array(),
+         {"", "/config/playerExperience/lockItems", "at least one lock item"}},
+        {"/config/playerExperience/lockItems/0",
+         "Catapult",
+         {"", "/config/playerExperience/lockItems/0", "the name of an entry of /playerLockItems",
+          "\"Catapult\""}},
+        {"/config/playerControllType", "C", {"", "/config/playerControllType", "one of A, B", "\"C\""}},
+        {"/playerLockItems/Stone/type",
+         "Rock",
+         {"", "/playerLockItems/Stone/type", "one of Unit, Arrow, Stone"}},
+        {"/playerLockItems/Knight/characterPrefab",
+         nullptr,
+         {"", "/playerLockItems/Knight", "a \"characterPrefab\" naming the character template"}},
+        {"/config/upgrade",
+         json::parse(R"({"hp": {"multiplier": 2.5}})"),
+         {"", "/config/upgrade/hp/multiplier", "an integer", "2.5"}},
+        {"/config/upgrade",
+         json::parse(R"({"units": {"cost": {"costLevel1": 3000000000}}})"),
+         {"", "/config/upgrade/units/cost/costLevel1", "an integer that fits 32 bits"}},
+        {"/config/upgrade",
+         json::parse(R"({"units": {"cost": {"costLevel2": -100}}})"),
+         {"", "/config/upgrade/units/cost/costLevel2", "a value of at least 0", "-100"}},
+        {"/config/upgradePopupConfig",
+         json::parse(R"({"unitsMaxLevel": -6})"),
+         {"", "/config/upgradePopupConfig/unitsMaxLevel", "a value of at least 1", "-6"}},
+        {"/config/wavePointSharedConfig",
+         json::parse(R"({"getWaveUnitsCountConfig": {"methodBConfig": {"termMin": 4, "termMax": 2}}})"),
+         {"", "/config/wavePointSharedConfig/getWaveUnitsCountConfig/methodBConfig/termMax",
+          "a value of at least 4"}},
+        {"/config/characters",
+         json::parse(R"({"ragdolLieDownDuration": 1})"),
+         {"", "/config/characters/ragdolLieDownDuration", "a known member", "\"ragdolLieDownDuration\""}},
+        {"/config/characters",
+         json::parse(R"({"ragdollLieDownDuration": "1e999 unquoted"})"),
+         {"", "/config/characters/ragdollLieDownDuration", "a number within the range", "1e999"}},
         {"/config/levelGroupConfig/passedColor",
          {1, 0.5, 2, 1},
-         "/config/levelGroupConfig/passedColor/2: expected a colour component from 0 to 1"},
-        {"/config/arrowHitScale",
-         {1, 2},
-         "/config/arrowHitScale: expected an array of 3 numbers [x, y, z], found an array of 2"},
-        {"/config/enemy", "yes", "/config/enemy: expected an object, found a string"},
-        {"/config/playerExperience/experiencePerLevel/1", json::parse(R"({"level": 0, "experience": 5})"),
-         "experiencePerLevel/1: expected a \"level\" above 0"},
-        {"/config/level", nullptr, "config.json: /config: expected a member \"level\""},
+         {"", "/config/levelGroupConfig/passedColor/2", "a number from 0 to 1", "2"}},
+        {"/config/arrowHitScale", {1, 2}, {"", "/config/arrowHitScale", "an array of 3 numbers", "[1,2]"}},
+        {"/config/enemy", "yes", {"", "/config/enemy", "an object", "\"yes\""}},
+        {"/config/playerExperience/experiencePerLevel/1",
+         json::parse(R"({"level": 0, "experience": 5})"),
+         {"", "/config/playerExperience/experiencePerLevel/1", "a \"level\" above 0"}},
+        {"/config/level", nullptr, {"", "/config", "a member \"level\"", "none"}},
         {"/config/levelGroupConfig/groups/0/sprites",
          {"icon"},
-         "/config/levelGroupConfig/groups/0/sprites: expected the names of at least two sprites"},
-        {"/config/levelGroupConfig/cellMarkIcon", "",
-         "/config/levelGroupConfig/cellMarkIcon: expected the name of the sprite"},
-        {"/config/specialUnitButtonConfig", json::parse(R"({"list": []})"),
-         "/config/specialUnitButtonConfig/list: expected at least one entry"},
-        {"/config/specialUnitButtonConfig", json::parse(R"({"list": [{"level": 1, "availableItems": []}]})"),
-         "/config/specialUnitButtonConfig/list/0/availableItems: expected at least one lock item"},
+         {"", "/config/levelGroupConfig/groups/0/sprites", "the names of at least two sprites"}},
+        {"/config/levelGroupConfig/cellMarkIcon",
+         "",
+         {"", "/config/levelGroupConfig/cellMarkIcon", "the name of the sprite"}},
+        {"/config/specialUnitButtonConfig",
+         json::parse(R"({"list": []})"),
+         {"", "/config/specialUnitButtonConfig/list", "at least one entry"}},
+        {"/config/specialUnitButtonConfig",
+         json::parse(R"({"list": [{"level": 1, "availableItems": []}]})"),
+         {"", "/config/specialUnitButtonConfig/list/0/availableItems", "at least one lock item"}},
         {"/config/specialUnitButtonConfig",
          json::parse(R"({"list": [{"level": 1, "availableItems": ["Ghost"]}]})"),
-         "/config/specialUnitButtonConfig/list/0/availableItems/0: expected the name of an entry"},
+         {"", "/config/specialUnitButtonConfig/list/0/availableItems/0", "the name of an entry",
+          "\"Ghost\""}},
     };
-    for (const Case& c : cases) {
+    std::vector<std::string> texts;
+    for (const Change& c : changes) {
         json document = MinimalDocument();
         json::json_pointer pointer(c.pointer);
         if (c.value.is_null())
             document[pointer.parent_pointer()].erase(pointer.back());
         else
             document[pointer] = c.value;
-        Config config;
-        std::string error;
-        EXPECT_FALSE(Parse(document, config, error)) << c.pointer;
-        EXPECT_THAT(error, testing::HasSubstr(c.message)) << c.pointer;
+        texts.push_back(document.dump());
+        // JSON text can hold a number that no parsed document can: write it in by hand.
+        if (auto at = texts.back().find("\"1e999 unquoted\""); at != std::string::npos)
+            texts.back().replace(at, std::string("\"1e999 unquoted\"").size(), "1e999");
     }
+    std::vector<Engine::Testing::ContentFault> faults;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        faults.push_back(changes[i].fault);
+        faults.back().text = texts[i].c_str();
+    }
+    Engine::Testing::ExpectFaults(faults, "config.json",
+                                  [](const char* text) { return ConfigLoader::Parse(text, "config.json"); });
 }
 
-TEST(ConfigLoaderTest, MalformedJsonNamesTheLine) {
-    Config config;
-    std::string error;
-    EXPECT_FALSE(ConfigLoader::Parse("{\n  \"config\": {\n    \"level\": [1,,2]\n  }\n}", "config.json",
-                                     config, error));
-    EXPECT_THAT(error, testing::HasSubstr("config.json: line 3, column 17: not valid JSON"));
-    EXPECT_FALSE(ConfigLoader::Load("/nonexistent-folder", config, error));
-    EXPECT_THAT(error, testing::HasSubstr("/nonexistent-folder/config.json: cannot open"));
+TEST(ConfigLoaderTest, MalformedJsonNamesTheLineAndAMissingFileItsPath) {
+    const Engine::Testing::ContentFault faults[] = {
+        {"{\n  \"config\": {\n    \"level\": [1,,2]\n  }\n}", "line 3, column 17", "valid JSON"},
+    };
+    Engine::Testing::ExpectFaults(faults, "config.json",
+                                  [](const char* text) { return ConfigLoader::Parse(text, "config.json"); });
+    auto missing = ConfigLoader::Load("/nonexistent-folder");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.Err().Text(), "/nonexistent-folder/config.json: expected a readable file");
 }
 
 TEST(ConfigLoaderTest, SceneSideRecordsReadFromJson) {
-    json camera = {{"sensitivity", 2.5}, {"maxAngleVertical", 30}};
+    auto read = [](auto& record, const char* text) {
+        return Engine::ParseRecord(text, "level.json",
+                                   [&](const Engine::JsonNode& node) { Read(node, record); });
+    };
     CameraConfig cameraConfig;
-    Read(ConfigNode(camera, "", "level.json"), cameraConfig);
+    ASSERT_TRUE(
+        Engine::Testing::Loaded(read(cameraConfig, R"({"sensitivity": 2.5, "maxAngleVertical": 30})")));
     EXPECT_EQ(cameraConfig.sensitivity, 2.5f);
     EXPECT_EQ(cameraConfig.smoothModifier, 4.0f);
     EXPECT_EQ(cameraConfig.maxAngleVertical, 30.0f);
 
-    json pose = {{"rotations", {{0, 0, 0, 1}}}, {"positions", {{0, 1.5, 0}}}, {"ragdollName", "Knight"}};
     CharacterRagdoll2State state;
-    Read(ConfigNode(pose, "/pose", "knight.json"), state);
+    ASSERT_TRUE(Engine::Testing::Loaded(read(
+        state, R"({"rotations": [[0, 0, 0, 1]], "positions": [[0, 1.5, 0]], "ragdollName": "Knight"})")));
     ASSERT_EQ(state.rotations.size(), 1u);
     EXPECT_EQ(state.rotations[0], glm::quat(1, 0, 0, 0));
     EXPECT_EQ(state.positions[0], glm::vec3(0, 1.5f, 0));
 
-    json projectile = {{"damage", "ten"}};
     CharacterProjectileConfig projectileConfig;
-    try {
-        Read(ConfigNode(projectile, "/projectile", "stone.json"), projectileConfig);
-        ADD_FAILURE() << "a string damage was accepted";
-    } catch (const ConfigError& e) {
-        EXPECT_EQ(e.message, "stone.json: /projectile/damage: expected a 32-bit integer, found a string");
-    }
+    auto refused = read(projectileConfig, R"({"damage": "ten"})");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Err().Text(), "level.json: at /damage: expected an integer (found \"ten\")");
 }
 
 TEST(ContentConfigTest, TheShippedConfigurationLoadsAndHoldsWhatTheGameExpects) {
-    Config config;
-    std::string error;
-    ASSERT_TRUE(ConfigLoader::Load(SLINGSHOT_CONTENT_DIR, config, error)) << error;
+    auto loaded = ConfigLoader::Load(SLINGSHOT_CONTENT_DIR);
+    ASSERT_TRUE(Engine::Testing::Loaded(loaded));
+    const Config& config = *loaded;
 
     const auto& groups = config.levelGroupConfig.groups;
     ASSERT_GE(groups.size(), 3u);

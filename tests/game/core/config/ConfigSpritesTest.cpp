@@ -9,9 +9,9 @@ namespace Client {
 namespace {
 
 TEST(ConfigSpritesTest, EverySpriteTheConfigurationNamesIsInTheInterfaceAtlas) {
-    Config config;
-    std::string error;
-    ASSERT_TRUE(ConfigLoader::Load(SLINGSHOT_CONTENT_DIR, config, error)) << error;
+    auto loaded = ConfigLoader::Load(SLINGSHOT_CONTENT_DIR);
+    ASSERT_TRUE(Engine::Testing::Loaded(loaded));
+    const Config& config = *loaded;
     Engine::UiSpriteAtlas atlas;
     ASSERT_TRUE(Engine::Testing::Loaded(
         atlas.LoadFile(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "ui" / "sprites.json")));
