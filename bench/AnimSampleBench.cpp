@@ -1,6 +1,9 @@
 // 100 humanoids animated for one frame: the shipped soldier controller walking, against a baseline
 // that only writes every bone's local transform (what posing costs without sampling or state
 // machines). The allocation counter checks that a warm frame allocates nothing.
+// Frame100 adds what the rest of a frame asks of the posed skeletons: every bone's world position,
+// rotation and matrix once (rag-doll bodies, objects held in a hand, bars over a head), against the
+// same posing baseline.
 
 #include "AllocationCount.h"
 #include "Figures.h"
@@ -56,8 +59,7 @@ void AnimSampleBaseline(benchmark::State& state) {
     }
 }
 
-void AnimSampleWalk(benchmark::State& state) {
-    Crowd crowd;
+void Walk(Crowd& crowd) {
     for (Engine::SceneObject* root : crowd.roots) {
         auto& animator =
             root->AddBehaviour<Engine::Animator>(crowd.world.Library().FindController("Soldier"));
@@ -65,6 +67,11 @@ void AnimSampleWalk(benchmark::State& state) {
     }
     crowd.world.Update(Dt); // warm: binds the bones, enters the walk
     crowd.world.Update(Dt);
+}
+
+void AnimSampleWalk(benchmark::State& state) {
+    Crowd crowd;
+    Walk(crowd);
     const std::uint64_t before = AllocationCount();
     for (auto _ : state) {
         crowd.world.Update(Dt);
@@ -72,7 +79,22 @@ void AnimSampleWalk(benchmark::State& state) {
     SetCounter(state, "allocations", double(AllocationCount() - before), "per frame");
 }
 
+void AnimFrameWalk(benchmark::State& state) {
+    Crowd crowd;
+    Walk(crowd);
+    for (auto _ : state) {
+        crowd.world.Update(Dt);
+        for (Engine::SceneObject* bone : crowd.bones) {
+            benchmark::DoNotOptimize(bone->Position());
+            benchmark::DoNotOptimize(bone->Rotation());
+            benchmark::DoNotOptimize(bone->LocalToWorld());
+        }
+    }
+}
+
 BENCHMARK(AnimSampleBaseline)->Name("Anim/Sample100/Baseline");
 BENCHMARK(AnimSampleWalk)->Name("Anim/Sample100/Walk");
+BENCHMARK(AnimSampleBaseline)->Name("Anim/Frame100/Baseline");
+BENCHMARK(AnimFrameWalk)->Name("Anim/Frame100/Walk");
 
 } // namespace

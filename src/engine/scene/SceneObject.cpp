@@ -83,6 +83,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (_parent)
         std::erase(_parent->_children, this);
     _parent = parent;
+    MarkWorldDirty();
     if (parent) {
         parent->_children.push_back(this);
         if (parent->_scene != _scene)
@@ -126,29 +127,37 @@ std::string SceneObject::PathFrom(const SceneObject& root) const {
 
 void SceneObject::SetLocalPosition(const glm::vec3& position) {
     _localPosition = position;
+    MarkWorldDirty();
 }
 void SceneObject::SetLocalRotation(const glm::quat& rotation) {
     _localRotation = glm::normalize(rotation);
+    MarkWorldDirty();
 }
 void SceneObject::SetLocalScale(const glm::vec3& scale) {
     _localScale = scale;
+    MarkWorldDirty();
 }
 
-void SceneObject::WorldMatrix(glm::mat4& out) const {
-    glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1), _localScale);
-    if (_parent) {
-        _parent->WorldMatrix(out);
-        out = out * local;
-    } else {
-        out = local;
-    }
+void SceneObject::MarkWorldDirty() {
+    if (_worldDirty)
+        return;
+    _worldDirty = true;
+    for (SceneObject* child : _children)
+        child->MarkWorldDirty();
 }
 
-glm::mat4 SceneObject::LocalToWorld() const {
-    glm::mat4 m;
-    WorldMatrix(m);
-    return m;
+void SceneObject::UpdateWorld() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
+                            glm::scale(glm::mat4(1), _localScale);
+    _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+    _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    _worldDirty = false;
+}
+
+const glm::mat4& SceneObject::LocalToWorld() const {
+    if (_worldDirty)
+        UpdateWorld();
+    return _localToWorld;
 }
 
 glm::mat4 SceneObject::WorldToLocal() const {
@@ -156,19 +165,21 @@ glm::mat4 SceneObject::WorldToLocal() const {
 }
 
 glm::vec3 SceneObject::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    return glm::vec3(LocalToWorld()[3]);
 }
 
 glm::quat SceneObject::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    if (_worldDirty)
+        UpdateWorld();
+    return _worldRotation;
 }
 
 void SceneObject::SetPosition(const glm::vec3& position) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
 }
 
 void SceneObject::SetRotation(const glm::quat& rotation) {
-    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
+    SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
 }
 
 void SceneObject::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {

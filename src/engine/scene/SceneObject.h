@@ -63,7 +63,8 @@ public:
     void SetRotation(const glm::quat& rotation);
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
 
-    glm::mat4 LocalToWorld() const;
+    /// The world matrix, kept until this object or one of its parents moves.
+    const glm::mat4& LocalToWorld() const;
     glm::mat4 WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -127,7 +128,9 @@ private:
     void Attach(std::unique_ptr<Behaviour> behaviour);
     void RefreshActive(bool parentActive);
     void MoveToScene(Scene& scene);
-    void WorldMatrix(glm::mat4& out) const;
+    /// The world placement of this object and its descendants changed: recompute it when next asked.
+    void MarkWorldDirty();
+    void UpdateWorld() const;
 
     std::string _name;
     ObjectHandle _handle;
@@ -143,6 +146,10 @@ private:
     glm::vec3 _localPosition{0};
     glm::quat _localRotation{1, 0, 0, 0};
     glm::vec3 _localScale{1};
+    /// World matrix and rotation, valid unless _worldDirty. A dirty object's descendants are dirty too.
+    mutable glm::mat4 _localToWorld{1};
+    mutable glm::quat _worldRotation{1, 0, 0, 0};
+    mutable bool _worldDirty = true;
     std::vector<std::unique_ptr<Behaviour>> _behaviours;
 };
 

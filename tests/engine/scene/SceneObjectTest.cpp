@@ -3,6 +3,8 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneTestSupport.h"
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/string_cast.hpp>
 #include <gtest/gtest.h>
@@ -40,6 +42,63 @@ TEST_F(SceneObjectTest, ParentingKeepsWorldPlacementOrLocalOnRequest) {
     kept.SetParent(nullptr, true);
     ExpectNear(kept.Position(), {10, 0, 4});
     EXPECT_EQ(parent.Children().size(), 1u);
+}
+
+/// The world matrix composed from the local transforms up the chain, with nothing kept between calls.
+glm::mat4 ComposedWorld(const SceneObject& object) {
+    const glm::mat4 local = glm::translate(glm::mat4(1), object.LocalPosition()) *
+                            glm::mat4_cast(object.LocalRotation()) *
+                            glm::scale(glm::mat4(1), object.LocalScale());
+    return object.Parent() ? ComposedWorld(*object.Parent()) * local : local;
+}
+
+TEST_F(SceneObjectTest, KeptWorldPlacementFollowsEveryChangeAboveIt) {
+    SceneObject& root = Scenes().CreateObject("root");
+    SceneObject& middle = Scenes().CreateObject("middle", &root);
+    SceneObject& leaf = Scenes().CreateObject("leaf", &middle);
+    SceneObject& other = Scenes().CreateObject("other");
+    other.SetPosition({0, 5, 0});
+    leaf.SetLocalPosition({0, 0, 1});
+    const glm::quat turn = glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0));
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"root moves",
+         [&] {
+             root.SetLocalPosition({3, 0, 0});
+         }},
+        {"root turns", [&] { root.SetRotation(turn); }},
+        {"root scales",
+         [&] {
+             root.SetLocalScale({2, 2, 2});
+         }},
+        {"middle placed in the world",
+         [&] {
+             middle.SetPosition({1, 2, 3});
+         }},
+        {"middle turns locally", [&] { middle.SetLocalRotation(turn); }},
+        {"middle moves under another parent", [&] { middle.SetParent(&other, false); }},
+        {"the new parent moves",
+         [&] {
+             other.SetLocalPosition({0, -5, 0});
+         }},
+        {"middle becomes a root, staying put", [&] { middle.SetParent(nullptr, true); }},
+        {"the old root moves, no longer above",
+         [&] {
+             root.SetLocalPosition({-9, 0, 0});
+         }},
+    };
+    for (std::size_t step = 0; step < changes.size(); ++step) {
+        const auto& [what, change] = changes[step];
+        ExpectNear(leaf.Position(), glm::vec3(ComposedWorld(leaf)[3])); // every level kept before the change
+        change();
+        // On odd steps the middle is asked first: a kept parent above an outdated child.
+        if (step % 2 == 1)
+            middle.LocalToWorld();
+        const glm::mat4 expected = ComposedWorld(leaf);
+        for (int column = 0; column < 4; ++column)
+            EXPECT_NEAR(glm::distance(leaf.LocalToWorld()[column], expected[column]), 0.f, 1e-4f) << what;
+        ExpectNear(leaf.Position(), glm::vec3(expected[3]));
+        ExpectNear(leaf.Forward(), glm::normalize(glm::vec3(expected[2])));
+    }
 }
 
 TEST_F(SceneObjectTest, DirectionsBetweenLocalAndWorldAxes) {
