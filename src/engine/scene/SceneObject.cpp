@@ -154,7 +154,7 @@ void SceneObject::UpdateWorld() const {
     _worldDirty = false;
 }
 
-const glm::mat4& SceneObject::LocalToWorld() const {
+glm::mat4 SceneObject::LocalToWorld() const {
     if (_worldDirty)
         UpdateWorld();
     return _localToWorld;
@@ -165,7 +165,9 @@ glm::mat4 SceneObject::WorldToLocal() const {
 }
 
 glm::vec3 SceneObject::Position() const {
-    return glm::vec3(LocalToWorld()[3]);
+    if (_worldDirty)
+        UpdateWorld();
+    return glm::vec3(_localToWorld[3]);
 }
 
 glm::quat SceneObject::Rotation() const {

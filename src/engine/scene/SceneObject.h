@@ -64,7 +64,7 @@ public:
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
 
     /// The world matrix, kept until this object or one of its parents moves.
-    const glm::mat4& LocalToWorld() const;
+    glm::mat4 LocalToWorld() const;
     glm::mat4 WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
