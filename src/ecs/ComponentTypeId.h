@@ -13,7 +13,9 @@ inline std::uint32_t NextComponentTypeId() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-template <class T> std::uint32_t ComponentTypeId() {
+/// Declared `const` (its result depends on nothing the caller can change) so that the compiler calls it
+/// once before a loop instead of checking the initialisation of its number on every `World::Get`.
+template <class T> [[gnu::const, gnu::noinline]] std::uint32_t ComponentTypeId() {
     static_assert(std::is_same_v<T, std::remove_cvref_t<T>>, "a component type is a plain value type");
     static const std::uint32_t id = NextComponentTypeId();
     return id;

@@ -30,7 +30,14 @@ public:
 
     /// Whether the entity in slot `entityIndex` of the world has this component.
     bool Has(std::uint32_t entityIndex) const {
-        return entityIndex < _addresses.size() && _addresses[entityIndex] != nullptr;
+        return entityIndex < _refs.size() && _refs[entityIndex].address != nullptr;
+    }
+    /// The component of the entity in slot `entityIndex` when that slot's entity of `generation` has
+    /// one, else null: one read, which also proves the entity alive (only alive entities have components).
+    void* FindLive(std::uint32_t entityIndex, std::uint32_t generation) const {
+        return entityIndex < _refs.size() && _refs[entityIndex].generation == generation
+                   ? _refs[entityIndex].address
+                   : nullptr;
     }
     std::size_t Count() const { return _count; }
     std::uint32_t TypeId() const { return _typeId; }
@@ -49,14 +56,14 @@ public:
     std::vector<Filter*> excluding;
 
 protected:
-    void* AddressOf(std::uint32_t entityIndex) const { return _addresses[entityIndex]; }
-    std::size_t AddressCount() const { return _addresses.size(); }
+    void* AddressOf(std::uint32_t entityIndex) const { return _refs[entityIndex].address; }
+    std::size_t AddressCount() const { return _refs.size(); }
 
     /// Reserves a slot for an entity that has no component yet; `Place` records its address.
     std::uint32_t AcquireSlot(std::uint32_t entityIndex) {
-        if (entityIndex >= _addresses.size()) {
-            const std::size_t size = std::max<std::size_t>(entityIndex + 1, _addresses.size() * 2);
-            _addresses.resize(size, nullptr);
+        if (entityIndex >= _refs.size()) {
+            const std::size_t size = std::max<std::size_t>(entityIndex + 1, _refs.size() * 2);
+            _refs.resize(size);
             _slots.resize(size, 0);
         }
         std::uint32_t slot;
@@ -70,10 +77,10 @@ protected:
         return slot;
     }
 
-    void Place(std::uint32_t entityIndex, std::uint32_t slot, void* address) {
+    void Place(std::uint32_t entityIndex, std::uint32_t generation, std::uint32_t slot, void* address) {
         _owners[slot] = entityIndex;
         _slots[entityIndex] = slot;
-        _addresses[entityIndex] = address;
+        _refs[entityIndex] = {address, generation};
         ++_count;
     }
 
@@ -83,7 +90,7 @@ protected:
     /// Frees the slot of an entity's component and returns it.
     std::uint32_t ReleaseSlot(std::uint32_t entityIndex) {
         const std::uint32_t slot = _slots[entityIndex];
-        _addresses[entityIndex] = nullptr;
+        _refs[entityIndex] = {};
         _owners[slot] = NoOwner;
         _freeSlots.push_back(slot);
         --_count;
@@ -91,9 +98,14 @@ protected:
     }
 
 private:
+    struct Ref {
+        void* address = nullptr;      ///< Null when the entity has no component here.
+        std::uint32_t generation = 0; ///< The owning entity's generation; 0 when absent.
+    };
+
     std::uint32_t _typeId;
     std::string _name;
-    std::vector<void*> _addresses;      ///< Entity index -> its component; null when absent.
+    std::vector<Ref> _refs;             ///< Entity index -> its component.
     std::vector<std::uint32_t> _slots;  ///< Entity index -> slot of its component, when present.
     std::vector<std::uint32_t> _owners; ///< Slot -> entity index, or NoOwner.
     std::vector<std::uint32_t> _freeSlots;
@@ -124,15 +136,15 @@ public:
     T& At(std::uint32_t entityIndex) { return *static_cast<T*>(AddressOf(entityIndex)); }
     const T& At(std::uint32_t entityIndex) const { return *static_cast<const T*>(AddressOf(entityIndex)); }
 
-    /// Attaches `T{}` to an entity that has no T.
-    T& Emplace(std::uint32_t entityIndex) {
+    /// Attaches `T{}` to an entity (alive, of `generation`) that has no T.
+    T& Emplace(std::uint32_t entityIndex, std::uint32_t generation) {
         const std::uint32_t slot = AcquireSlot(entityIndex);
         try {
             if (slot / PageSize >= _pages.size()) {
                 _pages.push_back(std::make_unique<Page>());
             }
             T* component = ::new (static_cast<void*>(RawAddress(slot))) T{};
-            Place(entityIndex, slot, component);
+            Place(entityIndex, generation, slot, component);
             return *component;
         } catch (...) {
             ReturnSlot(slot);

@@ -82,10 +82,10 @@ private:
         bool alive = false;
     };
 
-    template <class T> [[gnu::always_inline]] Pool<T>& PoolOf();
+    template <class T> Pool<T>& PoolOf();
     template <class T> const Pool<T>* FindPool() const;
     /// Get's slow path: checks life, then attaches `T{}` when absent.
-    template <class T> [[gnu::noinline]] T& Attach(Entity entity, Pool<T>& pool);
+    template <class T> [[gnu::noinline]] T& Attach(Entity entity);
     template <class... I, class... E> Ecs::Filter& FilterOf(Inc<I...>*, Exc<E...>*);
 
     [[noreturn]] void ThrowNotAlive(Entity entity, std::string_view operation, std::string_view type) const;
@@ -119,7 +119,7 @@ World* FindWorld(std::uint32_t id);
 /// A handle of a destroyed world answers false, never touching freed memory.
 bool IsAlive(Entity entity);
 
-template <class T> inline Pool<T>& World::PoolOf() {
+template <class T> Pool<T>& World::PoolOf() {
     const std::uint32_t typeId = ComponentTypeId<T>();
     if (typeId >= _pools.size()) [[unlikely]] {
         _pools.resize(typeId + 1);
@@ -136,17 +136,18 @@ template <class T> const Pool<T>* World::FindPool() const {
 }
 
 template <class T> inline T& World::Get(Entity entity) {
-    Pool<T>& pool = PoolOf<T>();
-    // Only alive entities have components, so a stored T and a matching generation prove life.
-    T* component = pool.Find(entity.index);
-    if (component && entity.worldId == _id && _slots[entity.index].generation == entity.generation)
-        [[likely]] {
-        return *component;
+    // One read of the pool's table, whose generation proves life; the world's own slots are not read.
+    const std::uint32_t typeId = ComponentTypeId<T>();
+    if (typeId < _pools.size() && _pools[typeId] && entity.worldId == _id) [[likely]] {
+        if (void* component = _pools[typeId]->FindLive(entity.index, entity.generation)) [[likely]] {
+            return *static_cast<T*>(component);
+        }
     }
-    return Attach(entity, pool);
+    return Attach<T>(entity);
 }
 
-template <class T> T& World::Attach(Entity entity, Pool<T>& pool) {
+template <class T> T& World::Attach(Entity entity) {
+    Pool<T>& pool = PoolOf<T>();
     if (!IsAlive(entity)) {
         ThrowNotAlive(entity, "Get", TypeName<T>());
     }
@@ -154,7 +155,7 @@ template <class T> T& World::Attach(Entity entity, Pool<T>& pool) {
         return pool.At(entity.index);
     }
     const std::uint32_t entityIndex = entity.index;
-    T& component = pool.Emplace(entityIndex);
+    T& component = pool.Emplace(entityIndex, entity.generation);
     OnAttached(entityIndex, pool);
     return component;
 }
