@@ -1,10 +1,15 @@
 #include "app/ContentTool.h"
 
 #include "app/ContentFolderArguments.h"
+#include "engine/Runtime.h"
+#include "engine/ads/AdsOverlay.h"
 #include "engine/ads/AdsSettings.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiWorld.h"
 #include "game/core/GameBoot.h"
 #include "game/core/config/ConfigLoader.h"
 
@@ -26,10 +31,28 @@ int RunContentTool(int argc, char** argv) {
         std::fprintf(stderr, "slingshot content: %s\n", loaded.Err().Text().c_str());
         return 1;
     }
+    // The render content, the interface's sprites and layouts and the test ads' layout, read by the
+    // loaders the game starts with.
+    Engine::Runtime runtime;
+    Engine::UiWorld& ui = Engine::UiWorld::Install(runtime);
+    if (auto loaded =
+            Engine::RenderWorld::Install(runtime, Engine::CreateNullRenderer()).LoadContent(contentDir);
+        !loaded) {
+        std::fprintf(stderr, "slingshot content: %s\n", loaded.Err().Text().c_str());
+        return 1;
+    }
+    if (auto loaded = ui.LoadContent(contentDir); !loaded) {
+        std::fprintf(stderr, "slingshot content: %s\n", loaded.Err().Text().c_str());
+        return 1;
+    }
+    if (auto overlay = Engine::AdsOverlay::CheckedLayout(ui); !overlay) {
+        std::fprintf(stderr, "slingshot content: %s\n", overlay.Err().Text().c_str());
+        return 1;
+    }
     // Configuration, templates and scenes, read with every reader the game registers.
     Client::GameAssets assets;
     Engine::ContentLibrary library;
-    if (!Client::GameBoot::LoadContent(contentDir, assets, library, &animations, error)) {
+    if (!Client::GameBoot::LoadContent(contentDir, assets, library, &animations, error, &ui.Sprites())) {
         std::fprintf(stderr, "slingshot content: %s\n", error.c_str());
         return 1;
     }

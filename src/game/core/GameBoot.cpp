@@ -6,6 +6,7 @@
 #include "engine/audio/SoundDefinitions.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSections.h"
+#include "engine/ui/UiWorld.h"
 #include "game/core/config/ConfigLoader.h"
 #include "game/services/NetServicesPrefab.h"
 
@@ -13,9 +14,59 @@
 
 namespace Client {
 
+namespace {
+
+/// Every template, sprite and scene that the configuration names exists.
+Engine::Status CheckConfigNames(const Config& config, const std::string& file,
+                                const Engine::ContentLibrary& library, const Engine::UiSpriteAtlas* sprites) {
+    auto missing = [&](std::string where, std::string expected, const std::string& name) {
+        return Engine::Error{file, std::move(where), std::move(expected), "\"" + name + "\""};
+    };
+    const auto& items = config.playerExperience.lockItems;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string where = fmt::format("/config/playerExperience/lockItems/{}", i);
+        if (items[i]->type == PlayerLockItemConfig::Type::Unit &&
+            !library.HasTemplate(items[i]->characterPrefab))
+            return missing(where, "a lock item whose characterPrefab names a template under templates/",
+                           items[i]->characterPrefab);
+        if (!sprites)
+            continue;
+        for (const std::string* sprite :
+             {&items[i]->sprite, &items[i]->spriteBackground, &items[i]->slingshotQueueSprite})
+            if (!sprite->empty() && !sprites->Find(*sprite))
+                return missing(where, "a lock item whose sprites are sprites of ui/sprites.json", *sprite);
+    }
+    const LevelGroupConfig& groups = config.levelGroupConfig;
+    if (sprites) {
+        if (!sprites->Find(groups.cellBossIcon))
+            return missing("/config/levelGroupConfig/cellBossIcon", "the name of a sprite of ui/sprites.json",
+                           groups.cellBossIcon);
+        if (!sprites->Find(groups.cellMarkIcon))
+            return missing("/config/levelGroupConfig/cellMarkIcon", "the name of a sprite of ui/sprites.json",
+                           groups.cellMarkIcon);
+    }
+    for (std::size_t g = 0; g < groups.groups.size(); ++g) {
+        for (std::size_t i = 0; sprites && i < groups.groups[g].sprites.size(); ++i)
+            if (!sprites->Find(groups.groups[g].sprites[i]))
+                return missing(fmt::format("/config/levelGroupConfig/groups/{}/sprites/{}", g, i),
+                               "the name of a sprite of ui/sprites.json", groups.groups[g].sprites[i]);
+        for (std::size_t i = 0; i < groups.groups[g].levels.size(); ++i)
+            if (!library.HasScene(groups.groups[g].levels[i]))
+                return missing(fmt::format("/config/levelGroupConfig/groups/{}/levels/{}", g, i),
+                               "the name of a scene under scenes/", groups.groups[g].levels[i]);
+    }
+    for (std::size_t i = 0; i < config.level.levels.size(); ++i)
+        if (!library.HasScene(config.level.levels[i]))
+            return missing(fmt::format("/config/level/levels/{}", i), "the name of a scene under scenes/",
+                           config.level.levels[i]);
+    return {};
+}
+
+} // namespace
+
 bool GameBoot::LoadContent(const std::filesystem::path& contentDir, GameAssets& assets,
                            Engine::ContentLibrary& library, const Engine::AnimationLibrary* animations,
-                           std::string& error) {
+                           std::string& error, const Engine::UiSpriteAtlas* sprites) {
     auto config = ConfigLoader::Load(contentDir);
     if (!config) {
         error = config.Err().Text();
@@ -56,23 +107,20 @@ bool GameBoot::LoadContent(const std::filesystem::path& contentDir, GameAssets& 
                             (contentDir / "scenes").string(), startupScene);
         return false;
     }
-    const auto& groups = assets.config.levelGroupConfig.groups;
-    for (std::size_t g = 0; g < groups.size(); ++g)
-        for (std::size_t i = 0; i < groups[g].levels.size(); ++i)
-            if (!library.HasScene(groups[g].levels[i])) {
-                error =
-                    fmt::format("{}: /config/levelGroupConfig/groups/{}/levels/{}: expected the name of a "
-                                "scene under scenes/, found \"{}\"",
-                                (contentDir / ConfigLoader::fileName).string(), g, i, groups[g].levels[i]);
-                return false;
-            }
+    if (auto named =
+            CheckConfigNames(assets.config, (contentDir / ConfigLoader::fileName).string(), library, sprites);
+        !named) {
+        error = named.Err().Text();
+        return false;
+    }
     return true;
 }
 
 bool GameBoot::Load(Engine::Runtime& runtime, std::string& error) {
     Engine::AnimationWorld* animation = Engine::AnimationWorld::Of(runtime);
+    Engine::UiWorld* ui = Engine::UiWorld::Of(runtime);
     if (!LoadContent(runtime.GetPaths().ContentDir(), _assets, _library,
-                     animation ? &animation->Library() : nullptr, error))
+                     animation ? &animation->Library() : nullptr, error, ui ? &ui->Sprites() : nullptr))
         return false;
     Engine::PhysicsWorld::Install(runtime, _library.Physics());
     _library.RegisterScenes(runtime.Scenes());

@@ -9,6 +9,7 @@
 
 namespace Engine {
 class AnimationLibrary;
+class UiSpriteAtlas;
 class Runtime;
 } // namespace Engine
 
@@ -23,9 +24,11 @@ public:
     /// start-up scene and every level scene the configuration names exist; false with a message
     /// naming the file and place of the first fault.
     /// Animator sections are checked against `animations` (left as specs without it).
+    /// The templates, scenes and sprites that the configuration names are resolved (the sprites
+    /// against `sprites` when given).
     static bool LoadContent(const std::filesystem::path& contentDir, GameAssets& assets,
                             Engine::ContentLibrary& library, const Engine::AnimationLibrary* animations,
-                            std::string& error);
+                            std::string& error, const Engine::UiSpriteAtlas* sprites = nullptr);
 
     /// Loads the content for `runtime` and makes its scenes loadable; false with a message.
     bool Load(Engine::Runtime& runtime, std::string& error);

@@ -38,14 +38,28 @@ TEST_F(GameBootTest, TheShippedContentLoadsWithEveryReaderAndNamesShippedControl
             EXPECT_TRUE(library.HasScene(level)) << level;
 }
 
-TEST_F(GameBootTest, ALevelTheConfigurationNamesMustExist) {
-    const auto content = CopyOfContent();
-    std::filesystem::remove(content / "scenes" / "Level05.json");
-    std::string error;
-    EXPECT_FALSE(GameBoot::LoadContent(content, assets, library, &animations, error));
-    EXPECT_NE(error.find("config.json: /config/levelGroupConfig/groups/0/levels/4"), std::string::npos)
-        << error;
-    EXPECT_NE(error.find("\"Level05\""), std::string::npos) << error;
+TEST_F(GameBootTest, EveryNameTheConfigurationHoldsMustExist) {
+    const struct {
+        const char* removed;
+        const char* message;
+    } cases[] = {
+        {"scenes/Level05.json",
+         "config.json: at /config/levelGroupConfig/groups/0/levels/4: expected the name of a "
+         "scene under scenes/ (found \"Level05\")"},
+        {"templates/characters/Knight.json",
+         "config.json: at /config/playerExperience/lockItems/6: expected a lock "
+         "item whose characterPrefab names a template under templates/ (found "
+         "\"Knight\")"},
+    };
+    for (const auto& c : cases) {
+        const auto content = CopyOfContent();
+        std::filesystem::remove(content / c.removed);
+        std::string error;
+        Engine::ContentLibrary fresh;
+        EXPECT_FALSE(GameBoot::LoadContent(content, assets, fresh, &animations, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        std::filesystem::remove_all(content);
+    }
 }
 
 TEST_F(GameBootTest, AnUnknownGameBehaviourFieldNamesTheFileAndPath) {
