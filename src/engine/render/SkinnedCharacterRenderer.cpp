@@ -57,9 +57,11 @@ void SkinnedCharacterRenderer::Gather(RenderGather& gather) {
         return;
     }
     const glm::mat4 model = Object().LocalToWorld();
-    const glm::vec3 position{model[3]};
-    const float size =
-        glm::length(glm::vec3(model[1])) * _mesh->model.skeleton.bones[0].localPosition.y * 2.4f;
+    const float restHeight = _mesh->model.skeleton.bones[0].localPosition.y;
+    const float size = glm::length(glm::vec3(model[1])) * restHeight * 2.4f;
+    glm::vec3 position{model[3]};
+    if (const SceneObject* bone = followBone.Get())
+        position = bone->Position() - glm::vec3(0, size / 2.4f, 0);
     if (castShadow) {
         BlobShadow::Draw(gather, position, 0.3f * size, 1);
     }

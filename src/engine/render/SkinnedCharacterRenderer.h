@@ -35,6 +35,9 @@ public:
     float farDistance =
         14; ///< Beyond this many metres (times the character's size) the coarser mesh is drawn. [Limit: >= 0]
     std::string materialName; ///< Material looked up on waking when set (content gives names).
+    /// When set, culling and the shadow follow this bone's ground point instead of the root's,
+    /// for bodies whose bones leave the root behind (rag-dolls in flight).
+    ObjectRef followBone;
 
 private:
     std::string _variant;

@@ -9,6 +9,9 @@
 #include "game/core/GameStartup.h"
 #include "game/core/ServicesInit.h"
 #include "game/views/CanvasView.h"
+#include "game/views/CharacterRagdoll.h"
+#include "game/views/CharacterRagdoll2.h"
+#include "game/views/CharacterRagdollWrapper.h"
 #include "game/views/EnemyWavePoint.h"
 #include "game/views/ProjectileStone.h"
 #include "game/views/SceneData.h"
@@ -70,6 +73,52 @@ std::shared_ptr<const Engine::FieldTable<CameraConfig>> CameraConfigTable() {
         .Field("maxAngleHorizontal", &CameraConfig::maxAngleHorizontal)
         .Field("maxAngleVertical", &CameraConfig::maxAngleVertical);
     return table;
+}
+
+std::shared_ptr<const Engine::FieldTable<RagdollBone>> RagdollBoneTable() {
+    auto table = std::make_shared<Engine::FieldTable<RagdollBone>>();
+    table->Field("bone", &RagdollBone::bone, Engine::Need::Required)
+        .Field("parent", &RagdollBone::parent)
+        .Enum("shape", &RagdollBone::shape,
+              {{"capsule", RagdollBone::Shape::Capsule},
+               {"box", RagdollBone::Shape::Box},
+               {"sphere", RagdollBone::Shape::Sphere}})
+        .Field("radius", &RagdollBone::radius)
+        .Field("height", &RagdollBone::height)
+        .Field("axis", &RagdollBone::axis)
+        .Field("size", &RagdollBone::size)
+        .Field("center", &RagdollBone::center)
+        .Field("mass", &RagdollBone::mass)
+        .Field("swing1", &RagdollBone::swing1)
+        .Field("swing2", &RagdollBone::swing2)
+        .Field("twist", &RagdollBone::twist);
+    return table;
+}
+
+std::shared_ptr<const Engine::FieldTable<CharacterRagdoll2State>> RagdollPoseTable() {
+    auto table = std::make_shared<Engine::FieldTable<CharacterRagdoll2State>>();
+    table->Field("rotations", &CharacterRagdoll2State::rotations)
+        .Field("positions", &CharacterRagdoll2State::positions)
+        .Field("ragdollName", &CharacterRagdoll2State::ragdollName);
+    return table;
+}
+
+void RegisterRagdolls(Engine::ContentRegistry& registry) {
+    registry.Behaviour<CharacterRagdoll>("CharacterRagdoll")
+        .Field("animator", &CharacterRagdoll::animator)
+        .Field("standUpDuration", &CharacterRagdoll::standUpDuration)
+        .Record<RagdollBone>("bones", &CharacterRagdoll::bones, RagdollBoneTable(), Engine::Need::Required);
+    registry.Behaviour<CharacterRagdoll2>("CharacterRagdoll2")
+        .Field("startPuppetActive", &CharacterRagdoll2::startPuppetActive)
+        .Field("blendBones", &CharacterRagdoll2::blendBoneNames)
+        .Field("blendPosition", &CharacterRagdoll2::blendPositionNames)
+        .Record<CharacterRagdoll2State>("state", &CharacterRagdoll2::state, RagdollPoseTable(),
+                                        Engine::Need::Required)
+        .Record<RagdollBone>("bones", &CharacterRagdoll2::bones, RagdollBoneTable(), Engine::Need::Required);
+    registry.Behaviour<CharacterRagdollWrapper>("CharacterRagdollWrapper")
+        .Field("checkVelocityBone", &CharacterRagdollWrapper::checkVelocityBone)
+        .Record<CharacterRagdoll2State>("ragdoll2SlingshotState",
+                                        &CharacterRagdollWrapper::ragdoll2SlingshotState, RagdollPoseTable());
 }
 
 } // namespace
@@ -145,6 +194,7 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) 
         .Field("explodeRadius", &View::ProjectileStone::explodeRadius);
     registry.Behaviour<EnemyWavePoint>("EnemyWavePoint");
     registry.Behaviour<TrailView>("TrailView");
+    RegisterRagdolls(registry);
 }
 
 } // namespace Client

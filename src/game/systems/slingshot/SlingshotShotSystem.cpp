@@ -5,12 +5,14 @@
 #include "ecs/World.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Euler.h"
 #include "engine/scene/SceneObject.h"
 #include "game/components/Idents.h"
 #include "game/components/Projectiles.h"
 #include "game/components/Slingshot.h"
 #include "game/core/pool/Pool.h"
 #include "game/systems/GameExtension.h"
+#include "game/views/CharacterRagdollWrapper.h"
 #include "game/views/ProjectileStone.h"
 #include "game/views/SlingshotView.h"
 
@@ -24,6 +26,8 @@ namespace {
 
 constexpr float stoneScatter = 10;
 constexpr float stoneSpin = 5;
+constexpr float unitTumblePitch = 10; ///< Degrees a launched unit is turned by at most.
+constexpr float unitTumbleYaw = 70;
 
 bool IsFinite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -44,7 +48,8 @@ void SlingshotShotSystem::Run(Ecs::Systems& systems) {
         if (c.view) {
             switch (c.queueType) {
             case PlayerLockItemConfig::Type::Unit:
-                ShotUnit(c);
+                ShotUnit(world, c,
+                         world.Get<SlingshotQueue>(e).Get(world.Get<SlingshotProjectiles>(e).queueId));
                 break;
             case PlayerLockItemConfig::Type::Stone:
                 ShotStone(world, c);
@@ -102,7 +107,21 @@ void SlingshotShotSystem::ShotArrow(Ecs::World& world, Slingshot& c) {
     }
 }
 
-void SlingshotShotSystem::ShotUnit(Slingshot& c) {
+void SlingshotShotSystem::ShotUnit(Ecs::World& world, Slingshot& c, const SlingshotQueue::Item& item) {
+    const SlingshotView& view = *c.view;
+    for (std::size_t id = 0; id < c.characters.size(); ++id) {
+        CharacterRagdollWrapper* ragdoll = c.characters[id].Get();
+        if (!ragdoll)
+            continue;
+        Engine::SceneObject& body = ragdoll->Object();
+        const float pitch = _random->Range(-unitTumblePitch, unitTumblePitch);
+        const float yaw = _random->Range(-unitTumbleYaw, unitTumbleYaw);
+        body.SetRotation(body.Rotation() * Engine::FromEuler({pitch, yaw, 0}));
+        ragdoll->SetStatePuppet();
+        ragdoll->SetVelocity(GetThrowDirection(view, int(id), stoneScatter) * view.throwForce);
+        world.Get<CharacterOfSlingshotCreate>(world.NewEntity())
+            .Init(ragdoll, c.stretchedCharacterViewPrefab, item.trailPrefab);
+    }
     c.characters.clear();
     c.characterRagdoll.Reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ecs/System.h"
+#include "game/components/Slingshot.h"
 
 namespace Ecs {
 class World;
@@ -20,10 +21,6 @@ namespace Client {
 
 class SlingshotView;
 
-namespace Components {
-struct Slingshot;
-}
-
 /// Launches what the slingshot holds when a shot is asked for: the first projectile along the
 /// slingshot's forward axis, the others scattered around it.
 class SlingshotShotSystem : public Ecs::System {
@@ -34,7 +31,7 @@ public:
 private:
     void ShotStone(Ecs::World& world, Components::Slingshot& c);
     void ShotArrow(Ecs::World& world, Components::Slingshot& c);
-    void ShotUnit(Components::Slingshot& c);
+    void ShotUnit(Ecs::World& world, Components::Slingshot& c, const Components::SlingshotQueue::Item& item);
     /// Forward for the first projectile (`id` 0), else forward turned by up to `scatter` degrees.
     glm::vec3 GetThrowDirection(const SlingshotView& view, int id, float scatter);
 
