@@ -54,7 +54,7 @@ TEST_F(LobbyEconomyScenarioTest, BuyingEachUpgradeTakesItsPriceRaisesItsLevelAnd
     script.push_back({{"at", 2.0}, {"snapshot", Snap("after.json")}});
     script.push_back({{"at", 2.1}, {"focus", false}});
     script.push_back({{"at", 2.2}, {"quit", true}});
-    ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 3, "money=1000 level=2"), 0) << Output();
+    ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 3, "money=1000 level=3"), 0) << Output();
 
     const nlohmann::json before = Snapshot("before.json");
     const nlohmann::json after = Snapshot("after.json");
@@ -89,7 +89,7 @@ TEST_F(LobbyEconomyScenarioTest, AnUnaffordableUpgradeRisesForAVideoOnlyWhenTheR
              {{"fillRate", 1}, {"durationSeconds", 1}, {"reward", c.reward}, {"rewardDelaySeconds", 0.5}}}};
         // A first run finds the offered slot (the same seed offers the same one again).
         std::filesystem::remove_all(dir / "data");
-        ASSERT_EQ(Run({{{"at", 1.3}, {"snapshot", Snap("offer.json")}}}, ads, 1.4, "money=0 level=2"), 0)
+        ASSERT_EQ(Run({{{"at", 1.3}, {"snapshot", Snap("offer.json")}}}, ads, 1.4, "money=0 level=3"), 0)
             << Output();
         const nlohmann::json offer = Snapshot("offer.json");
         int offered = -1, offers = 0;
@@ -110,7 +110,7 @@ TEST_F(LobbyEconomyScenarioTest, AnUnaffordableUpgradeRisesForAVideoOnlyWhenTheR
         script.push_back({{"at", 8.0}, {"snapshot", Snap("after.json")}});
         script.push_back({{"focus", false}});
         std::filesystem::remove_all(dir / "data");
-        ASSERT_EQ(Run(script, ads, 9, "money=0 level=2"), 0) << Output();
+        ASSERT_EQ(Run(script, ads, 9, "money=0 level=3"), 0) << Output();
 
         const nlohmann::json after = Snapshot("after.json");
         const Client::SaveService saved = Saved();
@@ -129,7 +129,7 @@ TEST_F(LobbyEconomyScenarioTest, AnUnaffordableUpgradeRisesForAVideoOnlyWhenTheR
 
 TEST_F(LobbyEconomyScenarioTest, TheUnitsUpgradeAtItsMaximumShowsItsMaximumFaceAndNoButton) {
     const nlohmann::json script = {{{"at", 1.3}, {"snapshot", Snap("lobby.json")}}};
-    ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 1.4, "money=0 level=2 unitsLevel=5"), 0) << Output();
+    ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 1.4, "money=0 level=3 unitsLevel=5"), 0) << Output();
     const nlohmann::json lobby = Snapshot("lobby.json");
     EXPECT_NE(At(lobby, "upgrade.unitsSlot/slot.max"), nullptr);
     EXPECT_FALSE(Visible(lobby, "upgrade.units"));
@@ -195,7 +195,7 @@ TEST_F(LobbyEconomyScenarioTest, TheSpecialUnitIsOfferedFromTheSecondLevelFreeTh
         script.push_back({{"pointer", "up"}});
         script.push_back({{"at", 2.0}, {"snapshot", Snap("play.json")}});
         const nlohmann::json ads = {{"initDelaySeconds", 0}, {"rewarded", {{"fillRate", 0}}}};
-        ASSERT_EQ(Run(script, ads, 2.1, "level=" + std::to_string(c.level)), 0) << Output();
+        ASSERT_EQ(Run(script, ads, 2.1, "level=" + std::to_string(c.level) + " unitsLevel=1"), 0) << Output();
         const nlohmann::json offer = Snapshot("offer.json");
         EXPECT_EQ(Visible(offer, "spec_unit_btn"), c.offered);
         EXPECT_EQ(Visible(offer, "specUnit.adIcon"), c.offered && !c.free);

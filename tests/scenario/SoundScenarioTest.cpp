@@ -83,9 +83,11 @@ TEST_F(SoundScenarioTest, AShotPlaysTheStretchReleaseAndFlightAndABurstOrAHitWhe
 }
 
 TEST_F(SoundScenarioTest, WithSoundAndMusicSwitchedOffNothingPlaysAndTheSwitchesSurviveARestart) {
-    const nlohmann::json switchOff = {{{"at", 1.3}, {"click", "settings.sound"}},
+    const nlohmann::json switchOff = {{{"at", 1.2}, {"click", "lobby.settings"}},
+                                      {{"at", 1.3}, {"click", "settings.sound"}},
                                       {{"at", 1.4}, {"click", "settings.music"}},
                                       {{"at", 1.5}, {"snapshot", Snap("off.json")}},
+                                      {{"at", 1.55}, {"click", "settings.close"}},
                                       {{"at", 1.6}, {"pointerDown", "lobby.start"}},
                                       {{"at", 2.6}, {"key", "F3"}},
                                       {{"at", 4.0}, {"snapshot", Snap("lost.json")}}};
@@ -94,10 +96,13 @@ TEST_F(SoundScenarioTest, WithSoundAndMusicSwitchedOffNothingPlaysAndTheSwitches
     EXPECT_EQ(Label(off, "settings.soundLabel"), "SOUND: OFF");
     EXPECT_EQ(Label(off, "settings.musicLabel"), "MUSIC: OFF");
     const auto lost = Snapshot("lost.json");
-    EXPECT_EQ(lost["audio"]["sounds"], nlohmann::json::object());
+    // Only the click that opened the settings, before the sound went off, was heard.
+    EXPECT_EQ(lost["audio"]["sounds"], (nlohmann::json{{"button", 1}}));
     EXPECT_EQ(lost["audio"]["music"], "");
 
-    const nlohmann::json restart = {{{"at", 1.3}, {"snapshot", Snap("restart.json")}},
+    const nlohmann::json restart = {{{"at", 1.2}, {"click", "lobby.settings"}},
+                                    {{"at", 1.3}, {"snapshot", Snap("restart.json")}},
+                                    {{"at", 1.4}, {"click", "settings.close"}},
                                     {{"at", 1.5}, {"pointerDown", "lobby.start"}},
                                     {{"at", 2.5}, {"snapshot", Snap("play.json")}}};
     ASSERT_EQ(Run(restart, readyAds, 2.6), 0) << Text(dir / "out.txt");

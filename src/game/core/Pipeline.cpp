@@ -26,7 +26,14 @@
 #include "game/systems/slingshot/SlingshotShotSystem.h"
 #include "game/systems/ui/CoinCollectSystem.h"
 #include "game/systems/ui/CoinParticlesSystem.h"
+#include "game/systems/ui/GdrpSystem.h"
+#include "game/systems/ui/SpecialUnitButtonTutorialSystem.h"
+#include "game/systems/ui/TapToStartTutorialSystem.h"
 #include "game/systems/ui/UI_LevelGroupPopupSystem.h"
+#include "game/systems/ui/UiButtonSystem.h"
+#include "game/systems/ui/UiClickRouterSystem.h"
+#include "game/systems/ui/UiGameHelperSystem.h"
+#include "game/systems/ui/UiProgressBarSystem.h"
 #include "game/systems/ui/UiSoundSwitchSystem.h"
 #include "game/systems/ui/UiSpecialUnitButtonSystem.h"
 #include "game/systems/ui/UiUpgradePopupSystem.h"
@@ -50,7 +57,8 @@ PipelineTable& PipelineTable::Step(int number, std::string name, const Factory& 
 
 void AddLevelPipeline(Ecs::Systems& systems) {
     PipelineTable t(systems);
-    t.Step(1, "SpecialUnitButtonTutorialSystem(ClickInterceptor)");
+    t.Step(1, "SpecialUnitButtonTutorialSystem(ClickInterceptor)",
+           Make<SpecialUnitButtonTutorialSystem>(SpecialUnitButtonTutorialSystem::Type::ClickInterceptor));
     t.Step(2, "GameSystem", Make<GameSystem>());
     t.Step(3, "GameWinSystem", Make<GameWinSystem>());
     t.Step(4, "SlingshotQueueSystem(Create)",
@@ -87,18 +95,20 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     t.Step(30, "CharacterDestroySystem");
     t.Step(31, "CharacterDeadRemoveSystem").Removes<DoorDestroyEvent>();
     t.Step(32, "DoorDestroySystem");
-    t.Step(33, "UiButtonSystem");
+    t.Step(33, "UiButtonSystem", Make<UiButtonSystem>());
     t.Step(34, "UiUpgradePopupSystem", Make<UiUpgradePopupSystem>());
-    t.Step(35, "UiProgressBarSystem");
+    t.Step(35, "UiProgressBarSystem", Make<UiProgressBarSystem>());
     t.Step(36, "UiSlingshotCooldownSystem");
     t.Step(37, "UiSlingshotQueuePopupSystem");
-    t.Step(38, "UiClickRouterSystem");
+    t.Step(38, "UiClickRouterSystem", Make<UiClickRouterSystem>());
     t.Step(39, "UI_LevelGroupPopupSystem", Make<UI_LevelGroupPopupSystem>());
-    t.Step(40, "UiGameHelperSystem").Removes<Ui::SpecialUnitButton::GiveUnitEvent>();
+    t.Step(40, "UiGameHelperSystem", Make<UiGameHelperSystem>())
+        .Removes<Ui::SpecialUnitButton::GiveUnitEvent>();
     t.Step(41, "UiSpecialUnitButtonSystem", Make<UiSpecialUnitButtonSystem>());
-    t.Step(42, "SpecialUnitButtonTutorialSystem(Default)");
-    t.Step(43, "TapToStartTutorialSystem");
-    t.Step(44, "GdrpSystem");
+    t.Step(42, "SpecialUnitButtonTutorialSystem(Default)",
+           Make<SpecialUnitButtonTutorialSystem>(SpecialUnitButtonTutorialSystem::Type::Default));
+    t.Step(43, "TapToStartTutorialSystem", Make<TapToStartTutorialSystem>());
+    t.Step(44, "GdrpSystem", Make<GdrpSystem>());
     t.Step(45, "CoinParticlesSystem", Make<CoinParticlesSystem>());
     t.Step(46, "CoinCollectSystem", Make<CoinCollectSystem>());
     t.Step(47, "LevelGroupLoadSystem", Make<LevelGroupLoadSystem>()).Removes<EyeAreaCollision>();

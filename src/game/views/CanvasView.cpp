@@ -9,8 +9,12 @@
 #include "engine/ui/UiWorld.h"
 #include "game/views/CoinPartilcesView.h"
 #include "game/views/LevelGroupPopup.h"
+#include "game/views/ProgressBar.h"
+#include "game/views/ScreenHider.h"
+#include "game/views/SettingsScreen.h"
 #include "game/views/SpecialUnitButton.h"
 #include "game/views/UiBurstFx.h"
+#include "game/views/UiHelpPointer.h"
 #include "game/views/UpgradePopup.h"
 #include "game/views/WinScreen.h"
 
@@ -45,7 +49,8 @@ template <class T> Engine::Ref<T> AddView(const Engine::UiCanvas& canvas, const 
     if (!widget)
         return {};
     T& view = widget->AddBehaviour<T>();
-    view.Bind();
+    if constexpr (requires { view.Bind(); })
+        view.Bind();
     return &view;
 }
 
@@ -76,6 +81,11 @@ void CanvasView::Awake() {
     levelGroupPopup = AddView<LevelGroupPopup>(*canvas, levelGroupPopupName);
     specialUnitButton = AddView<SpecialUnitButton>(*canvas, specialUnitButtonName);
     coinPartilcesView = AddView<CoinPartilcesView>(*canvas, coinParticlesName);
+    progressBar = AddView<ProgressBar>(*canvas, doorBarName);
+    uiHelpPointer = AddView<UiHelpPointer>(*canvas, helpPointerName);
+    screenHider = AddView<ScreenHider>(*canvas, screenHiderName);
+    gdrpScreen = Widget(*canvas, gdrpScreenName);
+    settingsScreen = AddView<SettingsScreen>(*canvas, settingsScreenName);
     winFx.clear();
     for (const std::string& name : winFxNames)
         if (Engine::SceneObject* widget = Widget(*canvas, name).Get())

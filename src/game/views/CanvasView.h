@@ -30,6 +30,11 @@ public:
     std::string levelGroupPopupName;
     std::string specialUnitButtonName;
     std::string coinParticlesName; ///< The layer the reward coins fly in.
+    std::string doorBarName = "game.doorBar";
+    std::string helpPointerName = "tutorial.hand";
+    std::string screenHiderName = "tutorial.hider";
+    std::string gdrpScreenName = "gdrp";
+    std::string settingsScreenName = "settings";
     std::vector<std::string> winFxNames;
     std::vector<std::string> coinLabelNames;
     std::vector<std::string> levelLabelNames;
@@ -46,6 +51,11 @@ public:
     Engine::Ref<SpecialUnitButton> specialUnitButton;
     Engine::Ref<CoinPartilcesView> coinPartilcesView; ///< The coin flight, on the interface it flies over.
     std::vector<Engine::Ref<UiBurstFx>> winFx;
+    Engine::Ref<ProgressBar> progressBar;     ///< The door's health bar.
+    Engine::Ref<UiHelpPointer> uiHelpPointer; ///< The tutorials' pointing hand.
+    Engine::Ref<ScreenHider> screenHider;     ///< The tutorials' darkening overlay.
+    Engine::ObjectRef gdrpScreen;             ///< The consent screen.
+    Engine::Ref<SettingsScreen> settingsScreen;
     std::vector<Engine::Ref<Engine::UiLabel>> coinLabels;
     std::vector<Engine::Ref<Engine::UiLabel>> levelLabels;
 

@@ -15,6 +15,10 @@ class LevelGroupPopup;
 class SpecialUnitButton;
 class CoinPartilcesView;
 class UiBurstFx;
+class ProgressBar;
+class UiHelpPointer;
+class ScreenHider;
+class SettingsScreen;
 namespace View {
 class ProjectileStone;
 } // namespace View

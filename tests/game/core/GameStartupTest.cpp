@@ -177,7 +177,8 @@ TEST_F(GameStartupTest, LobbyEntryReportsTheLevelAndAsksForItsExtras) {
     EXPECT_FALSE(level->GetRuntime().Scenes().Active().FindRoot("Camera")->Find("Slingshot")->ActiveSelf());
     EXPECT_EQ(Count<TapToStartTutorial>(), 1u);
     EXPECT_EQ(Count<SpecialUnitButtonTutorial>(), 0u);
-    EXPECT_EQ(Count<GdrpCheckShowCmd>(), 1u);
+    EXPECT_EQ(Count<GdrpCheckShowCmd>(), 0u); // checked in the same frame: no consent is needed here
+    EXPECT_FALSE(Active(canvasView->gdrpScreen));
     // The group popup was drawn: the only cell is the current level's.
     EXPECT_EQ(FirstCellColor(), config.levelGroupConfig.currentColor);
     EXPECT_EQ(Count<UpgradePopup::UiUpgradePopup>(), 0u); // shows from the third level on
@@ -190,7 +191,8 @@ TEST_F(GameStartupTest, TutorialsAndTheUpgradePopupFollowTheLevel) {
         int level;
         std::size_t tapToStart, specialUnit, upgrade;
     };
-    for (Case c : {Case{1, 0, 1, 0}, Case{2, 0, 0, 1}, Case{5, 0, 0, 1}}) {
+    // The upgrade tutorial comes with the popup's first level (the third here), not before it.
+    for (Case c : {Case{1, 0, 0, 0}, Case{2, 0, 1, 1}, Case{5, 0, 0, 1}}) {
         Load(c.level);
         EXPECT_EQ(Count<TapToStartTutorial>(), c.tapToStart) << c.level;
         EXPECT_EQ(Count<SpecialUnitButtonTutorial>(), c.specialUnit) << c.level;
@@ -239,7 +241,7 @@ TEST_F(GameStartupTest, PlayStartsOnPointerDownNotOnClickAndBuildsTheLevel) {
 }
 
 TEST_F(GameStartupTest, DoorFallingAndLastEnemyDyingInOneFrameIsAWin) {
-    Load(2);
+    Load(3);
     Ui(true, "lobby.start");
     Frames(1);
     World().Get<DoorDestroyEvent>(World().NewEntity());
@@ -276,7 +278,7 @@ TEST_F(GameStartupTest, TwoNextClicksInOneFramePayTheRewardOnceAndCoinsInFlightA
 }
 
 TEST_F(GameStartupTest, FailureReportsWaitsASecondAndRestartsTheSameLevel) {
-    Load(2);
+    Load(3);
     Ui(true, "lobby.start");
     Frames(2);
     PressKey("F3");
@@ -286,7 +288,7 @@ TEST_F(GameStartupTest, FailureReportsWaitsASecondAndRestartsTheSameLevel) {
     const auto& finish = events.back();
     EXPECT_EQ(finish["name"], "level_finish");
     EXPECT_EQ(finish["params"]["result"], "lose");
-    EXPECT_EQ(finish["params"]["level_number"], 2);
+    EXPECT_EQ(finish["params"]["level_number"], 3);
     EXPECT_FALSE(Active(canvasView->failScreen));
     Seconds(0.95);
     EXPECT_FALSE(Active(canvasView->failScreen));
@@ -303,9 +305,9 @@ TEST_F(GameStartupTest, FailureReportsWaitsASecondAndRestartsTheSameLevel) {
     Frames(1);
     EXPECT_NE(World().Id(), failed); // a new scene with a new world (ids are never reused)
     EXPECT_EQ(GameRecord().state, Game::State::Lobby);
-    EXPECT_EQ(save.levelSaves->level, 2);
+    EXPECT_EQ(save.levelSaves->level, 3);
     Tavrine::SaveUtility reader(folder);
-    EXPECT_EQ(SaveService::Load(reader).levelSaves->level, 2);
+    EXPECT_EQ(SaveService::Load(reader).levelSaves->level, 3);
 }
 
 TEST_F(GameStartupTest, FocusLossSavesAndLogsWhileGainingFocusDoesNothing) {

@@ -16,6 +16,7 @@
 #include "game/core/GameService.h"
 #include "game/core/config/Config.h"
 #include "game/core/save/LevelSaves.h"
+#include "game/core/save/UpgradeSaves.h"
 #include "game/services/AppLovin.h"
 #include "game/views/CanvasView.h"
 #include "game/views/SceneData.h"
@@ -38,6 +39,7 @@ void GameSystem::Inject(const Ecs::Shared& shared) {
     _gameService = &shared.Get<GameService>();
     _canvasView = &shared.Get<CanvasView>();
     _levelSaves = &shared.Get<LevelSaves>();
+    _upgradeSaves = &shared.Get<UpgradeSaves>();
     _config = &shared.Get<Config>();
     _appLovin = &shared.Get<AppLovin>();
     _analyticsService = &shared.Get<AnalyticsService>();
@@ -78,11 +80,11 @@ void GameSystem::Lobby(Game& game) {
     if (game.subState == 0) {
         BannerShow();
         TapToStartTutorialCreate();
-        SpecialUnitButtonTutorialCreate();
+        game.upgradePopupEntity = UpgradePopupShow();
+        SpecialUnitButtonTutorialCreate(game.upgradePopupEntity != Ecs::NullEntity);
         NewEntityWith(GdrpCheckShowCmd{});
         AnalyticsLevelStart();
         game.startTime = float(_time->time);
-        game.upgradePopupEntity = UpgradePopupShow();
         game.specialUnitButtonEntity = SpecialUnitButtonShow();
         SetActive(_canvasView->lobbyScreen, true);
         SlingshotHide();

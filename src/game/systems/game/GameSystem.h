@@ -20,6 +20,7 @@ class GameService;
 class SceneData;
 struct Config;
 struct LevelSaves;
+struct UpgradeSaves;
 
 namespace Components {
 struct Game;
@@ -42,7 +43,7 @@ private:
     // Level set-up.
     void BannerShow();
     void TapToStartTutorialCreate();
-    void SpecialUnitButtonTutorialCreate();
+    void SpecialUnitButtonTutorialCreate(bool upgradePopupShown);
     Ecs::Entity UpgradePopupShow();
     Ecs::Entity SpecialUnitButtonShow();
     void SlingshotHide();
@@ -64,6 +65,7 @@ private:
     GameService* _gameService = nullptr;
     CanvasView* _canvasView = nullptr;
     LevelSaves* _levelSaves = nullptr;
+    const UpgradeSaves* _upgradeSaves = nullptr;
     const Config* _config = nullptr;
     AppLovin* _appLovin = nullptr;
     AnalyticsService* _analyticsService = nullptr;

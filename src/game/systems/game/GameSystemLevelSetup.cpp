@@ -12,6 +12,7 @@
 #include "game/core/GameService.h"
 #include "game/core/config/Config.h"
 #include "game/core/save/LevelSaves.h"
+#include "game/core/save/UpgradeSaves.h"
 #include "game/services/AppLovin.h"
 #include "game/systems/EcsExtension.h"
 #include "game/systems/game/GameSystem.h"
@@ -20,6 +21,7 @@
 #include "game/views/SceneData.h"
 #include "game/views/SlingshotView.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace Client {
@@ -36,8 +38,14 @@ void GameSystem::TapToStartTutorialCreate() {
         NewEntityWith(TapToStartTutorial{});
 }
 
-void GameSystem::SpecialUnitButtonTutorialCreate() {
-    if (_levelSaves->level == 1)
+void GameSystem::SpecialUnitButtonTutorialCreate(bool upgradePopupShown) {
+    // Taught in the first lobby that offers the units upgrade (the second level at the earliest),
+    // and only while the upgrade can be clicked: the tutorial lets no other click through.
+    const UpgradePopupConfig& popup = _config->upgradePopupConfig;
+    const std::int32_t tutorialLevel = std::max(1, popup.minLevelForShow - 1);
+    const std::int32_t unitsLevel = _upgradeSaves->unitsLevel;
+    if (upgradePopupShown && _levelSaves->level == tutorialLevel && unitsLevel == 0 &&
+        !popup.IsUnitsMaxLevel(unitsLevel))
         NewEntityWith(SpecialUnitButtonTutorial{});
 }
 
