@@ -2,6 +2,7 @@
 
 #include "app/LostProgress.h"
 #include "app/OutsideServicesSetup.h"
+#include "app/RagdollDemo.h"
 #include "app/demos/Demos.h"
 #include "engine/ads/AdsOverlay.h"
 #include "engine/anim/AnimationWorld.h"
@@ -102,6 +103,7 @@ std::optional<StartFailure> GameRuntime::Assemble() {
         {kExitStartFailed,
          [&] {
              Demos::RegisterDemos(_runtime.Scenes());
+             RegisterRagdollDemo(_runtime.Scenes(), _game.Library());
              return Refused(_game.Load(_runtime, error), error);
          }},
         {kExitBadArguments, [&] { return StartScene(); }},

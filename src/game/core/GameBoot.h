@@ -34,6 +34,7 @@ public:
     bool Load(Engine::Runtime& runtime, std::string& error);
     /// Asks for the start-up scene; the game goes on from there.
     void Start(Engine::Runtime& runtime);
+    const Engine::ContentLibrary& Library() const { return _library; }
 
 private:
     GameAssets _assets;
