@@ -31,6 +31,9 @@ void AutomationOptions::Declare(Engine::CommandLine& cl) {
     cl.Text("--screenshot", screenshot, "FILE", "write a PNG of the frame shown at --screenshot-at");
     cl.Number("--screenshot-at", screenshotAt, 0.0, 1e7,
               "engine clock seconds of the screenshot (default 0)");
+    cl.Flag("--autoplay", autoplay, "let the bot play, through the player's input");
+    cl.Number("--autoplay-skill", autoplaySkill, 0.0, 1.0,
+              "the bot's skill: 0 aims badly and reacts late, 1 (default) plays as well as it can");
 }
 
 std::vector<std::pair<const char*, std::string>> AutomationOptions::Outputs() const {
@@ -43,9 +46,11 @@ std::vector<std::pair<const char*, std::string>> AutomationOptions::Outputs() co
 }
 
 bool Automation::Start(Engine::Runtime& runtime, Engine::Input& input, const AutomationOptions& options,
-                       std::string& error) {
+                       std::uint32_t seed, std::string& error) {
     _runtime = &runtime;
     _options = options;
+    _autoplay = std::make_unique<Autoplay>(runtime, input, seed, AutoplaySkill{options.autoplaySkill});
+    _autoplay->SetEnabled(options.autoplay);
     if (!options.script.empty()) {
         Engine::Result<Engine::Script> script =
             Engine::Script::Load(options.script, Engine::Window::IsKeyName);
@@ -57,6 +62,7 @@ bool Automation::Start(Engine::Runtime& runtime, Engine::Input& input, const Aut
         _runner->SetSnapshot([&runtime](const std::filesystem::path& file, std::string& message) {
             return Engine::SnapshotWriter::Write(runtime, file, message);
         });
+        _runner->SetAutoplay([this](bool on) { _autoplay->SetEnabled(on); });
         Engine::Log::Info("Playing the script {}", options.script);
     }
     if (!options.record.empty()) {
@@ -78,6 +84,7 @@ void Automation::BeforeInput() {
     // The script queues its input first, so that the recording holds everything the game received.
     if (_runner)
         _runner->BeforeInput();
+    _autoplay->BeforeInput();
     if (_recorder)
         _recorder->BeforeInput();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Autoplay.h"
 #include "engine/automation/InputRecorder.h"
 #include "engine/automation/ScriptRunner.h"
 
@@ -16,13 +17,15 @@ class Runtime;
 } // namespace Engine
 
 /// The options that drive and read the game from outside: --script, --record, --snapshot and
-/// --screenshot with --screenshot-at.
+/// --screenshot with --screenshot-at, and the bot (--autoplay with --autoplay-skill).
 struct AutomationOptions {
-    std::string script;      ///< Script to play; empty for none.
-    std::string record;      ///< Where to write the input as a script; empty for none.
-    std::string snapshot;    ///< Where to write the snapshot at exit; empty for none.
-    std::string screenshot;  ///< Where to write a PNG of one frame; empty for none.
-    double screenshotAt = 0; ///< Engine clock of that frame, seconds. [Limit: >= 0]
+    std::string script;       ///< Script to play; empty for none.
+    std::string record;       ///< Where to write the input as a script; empty for none.
+    std::string snapshot;     ///< Where to write the snapshot at exit; empty for none.
+    std::string screenshot;   ///< Where to write a PNG of one frame; empty for none.
+    double screenshotAt = 0;  ///< Engine clock of that frame, seconds. [Limit: >= 0]
+    bool autoplay = false;    ///< The bot plays from the start.
+    double autoplaySkill = 1; ///< [Limit: 0 to 1]
 
     void Declare(Engine::CommandLine& commandLine);
     /// The files the run is asked to write, with their options, for checks before the run.
@@ -33,8 +36,9 @@ struct AutomationOptions {
 class Automation {
 public:
     /// Loads the script; false with a message naming the file when it cannot be played.
+    /// The bot's choices draw on `seed`.
     bool Start(Engine::Runtime& runtime, Engine::Input& input, const AutomationOptions& options,
-               std::string& error);
+               std::uint32_t seed, std::string& error);
     /// Gives the script and --screenshot the way to write screenshots (a windowed run).
     void SetScreenshot(Engine::ScriptRunner::Screenshot screenshot);
     /// Step 1 of every frame, after the window queued its events and before they take effect.
@@ -50,6 +54,7 @@ private:
     Engine::Runtime* _runtime = nullptr;
     AutomationOptions _options;
     std::unique_ptr<Engine::ScriptRunner> _runner;
+    std::unique_ptr<Autoplay> _autoplay;
     std::unique_ptr<Engine::InputRecorder> _recorder;
     Engine::ScriptRunner::Screenshot _screenshot;
     std::optional<std::string> _screenshotResult; ///< Empty text: written; else why it was not.

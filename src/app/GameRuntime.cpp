@@ -127,7 +127,7 @@ Engine::Status GameRuntime::OpenLogAndClearLeftovers() {
 
 Engine::Status GameRuntime::InstallAutomation() {
     std::string error;
-    if (!_automation.Start(_runtime, _runtime.GetInput(), _options.automation, error))
+    if (!_automation.Start(_runtime, _runtime.GetInput(), _options.automation, _options.seed, error))
         return Engine::Error{error, "", "", ""};
     _runtime.AddStage(Engine::FrameStage::ScriptedInput, [this](float) { _automation.BeforeInput(); });
     if (_display.GetWindow()) {

@@ -17,9 +17,10 @@ namespace Scenario {
 class PlayedGame : public ::testing::Test {
 protected:
     /// Runs the game with `script`, the shipped advertising settings changed by `ads`, after the save
-    /// tool's `set` of `saveChanges` (when given); returns the exit status.
+    /// tool's `set` of `saveChanges` (when given), with the game's `options` besides; returns the exit
+    /// status.
     int Run(const nlohmann::json& script, const nlohmann::json& ads, double maxSeconds,
-            const std::string& saveChanges = "") {
+            const std::string& saveChanges = "", const std::string& options = "") {
         nlohmann::json settings = Read(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "ads.json");
         settings.merge_patch(ads);
         Write(dir / "ads.json", settings.dump());
@@ -30,7 +31,7 @@ protected:
         }
         return RunSlingshot(dir, "--headless --seed 7 --data-dir data --ads ads.json --script script.json "
                                  "--max-seconds " +
-                                     std::to_string(maxSeconds))
+                                     std::to_string(maxSeconds) + " " + options)
             .status;
     }
     nlohmann::json Snapshot(const std::string& name) { return Read(dir / name); }

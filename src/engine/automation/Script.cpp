@@ -11,8 +11,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<const char*, 9> kActions = {"pointerDown", "click",      "key",      "pointer", "move",
-                                                 "focus",       "screenshot", "snapshot", "quit"};
+constexpr std::array<const char*, 10> kActions = {
+    "pointerDown", "click", "key", "pointer", "move", "focus", "autoplay", "screenshot", "snapshot", "quit"};
 
 double Seconds(const JsonNode& node) {
     if (!node.IsNumber() || node.Raw().get<double>() < 0)
@@ -38,7 +38,7 @@ ScriptStep ReadStep(const JsonNode& node, int index, const Script::KeyNameCheck&
     if (!node.IsObject())
         node.Fail("a step: an object such as {\"click\": NAME}");
     node.ExpectOnly({"at", "after", "when", "pos", "pointerDown", "click", "key", "pointer", "move", "focus",
-                     "screenshot", "snapshot", "quit"});
+                     "autoplay", "screenshot", "snapshot", "quit"});
     std::string action;
     for (const char* name : kActions)
         if (node.Has(name)) {
@@ -47,8 +47,8 @@ ScriptStep ReadStep(const JsonNode& node, int index, const Script::KeyNameCheck&
             action = name;
         }
     if (action.empty())
-        node.Fail("a step with one action (pointerDown, click, key, pointer, move, focus, screenshot, "
-                  "snapshot or quit)");
+        node.Fail("a step with one action (pointerDown, click, key, pointer, move, focus, autoplay, "
+                  "screenshot, snapshot or quit)");
     ScriptStep step;
     step.index = index;
     if (auto at = node.Find("at"))
@@ -77,8 +77,8 @@ ScriptStep ReadStep(const JsonNode& node, int index, const Script::KeyNameCheck&
     } else if (action == "move") {
         step.action = A::Move;
         step.delta = Pixels(value);
-    } else if (action == "focus") {
-        step.action = A::Focus;
+    } else if (action == "focus" || action == "autoplay") {
+        step.action = action == "focus" ? A::Focus : A::Autoplay;
         step.down = value.Bool();
     } else if (action == "screenshot" || action == "snapshot") {
         step.action = action == "screenshot" ? A::Screenshot : A::Snapshot;
@@ -122,6 +122,9 @@ json ToJsonStep(const ScriptStep& step) {
         break;
     case A::Focus:
         j["focus"] = step.down;
+        break;
+    case A::Autoplay:
+        j["autoplay"] = step.down;
         break;
     case A::Screenshot:
         j["screenshot"] = step.text;

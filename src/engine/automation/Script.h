@@ -21,6 +21,7 @@ struct ScriptStep {
         Pointer,     ///< Press (`down`) or release the pointer, at `position` or where it is.
         Move,        ///< Move the pointer by `delta` (to `position` when given) in this frame.
         Focus,       ///< The application gains (`down`) or loses focus.
+        Autoplay,    ///< The bot starts (`down`) or stops playing.
         Screenshot,  ///< Write the next rendered frame to the PNG file `text`.
         Snapshot,    ///< Write the snapshot JSON file `text`.
         Quit,        ///< End the run.
@@ -38,8 +39,8 @@ struct ScriptStep {
     When when = When::Always;
     std::string whenWidget; ///< The widget of a Visible or Pressable wait.
     Action action = Action::Quit;
-    std::string text;                  ///< Widget name, key name or file.
-    bool down = true;                  ///< Pointer: press (true) or release; Focus: gained (true) or lost.
+    std::string text; ///< Widget name, key name or file.
+    bool down = true; ///< Pointer: press (true) or release; Focus: gained (true) or lost; Autoplay: on.
     std::optional<glm::vec2> position; ///< Pixels, origin bottom-left, y up.
     glm::vec2 delta{0};                ///< Move: pixels, y up.
 

@@ -153,6 +153,13 @@ bool ScriptRunner::Run(const ScriptStep& step) {
     case A::Focus:
         _runtime.NotifyFocus(step.down);
         return true;
+    case A::Autoplay:
+        if (!_autoplay) {
+            Fail(fmt::format("{}: this run has no bot to switch", step.Describe()));
+            return false;
+        }
+        _autoplay(step.down);
+        return true;
     case A::Screenshot:
         if (!_screenshot) {
             Fail(fmt::format("{}: screenshots need a rendered frame, and this run draws nothing (headless)",

@@ -26,11 +26,14 @@ public:
     using Screenshot = std::function<bool(const std::filesystem::path&, std::string& error)>;
     /// Writes a snapshot file; false with a message.
     using Snapshot = std::function<bool(const std::filesystem::path&, std::string& error)>;
+    /// Switches the bot on (true) or off.
+    using Autoplay = std::function<void(bool)>;
 
     ScriptRunner(Script script, Runtime& runtime, Input& input);
 
     void SetScreenshot(Screenshot screenshot) { _screenshot = std::move(screenshot); }
     void SetSnapshot(Snapshot snapshot) { _snapshot = std::move(snapshot); }
+    void SetAutoplay(Autoplay autoplay) { _autoplay = std::move(autoplay); }
 
     /// Step 1 of the frame, before Input::BeginFrame.
     void BeforeInput();
@@ -41,6 +44,9 @@ public:
 
     bool Failed() const { return !_failure.empty(); }
     const std::string& Failure() const { return _failure; }
+    /// The widget that would take a press at the centre of `widget` instead of it, or nullptr.
+    static UiElement* CoveredBy(const UiWorld& ui, UiElement& widget);
+
     bool Done() const { return _next >= _script.steps.size() && !_pendingRelease && _pendingKey.empty(); }
 
 private:
@@ -48,8 +54,6 @@ private:
     /// Runs a step; false when the rest of this frame must wait (a click's press).
     bool Run(const ScriptStep& step);
     std::optional<glm::vec2> WidgetCentre(const ScriptStep& step);
-    /// The widget that would take a press at the centre of `widget` instead of it, or nullptr.
-    static UiElement* CoveredBy(const UiWorld& ui, UiElement& widget);
     /// Why a step's wait never ended, for the message of a run that ended first.
     static const char* WaitFault(const ScriptStep& step);
     void Fail(const std::string& message);
@@ -59,6 +63,7 @@ private:
     Input& _input;
     Screenshot _screenshot;
     Snapshot _snapshot;
+    Autoplay _autoplay;
     std::size_t _next = 0;
     double _lastStepTime = 0;                 ///< Game time at which the last step ran (0 before the first).
     std::optional<glm::vec2> _pendingRelease; ///< A click's release, queued in the next frame.

@@ -1,6 +1,8 @@
 #include "game/core/GameSnapshot.h"
 
 #include "ecs/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneObject.h"
 #include "game/components/Game.h"
 #include "game/components/Projectiles.h"
 #include "game/components/Slingshot.h"
@@ -10,7 +12,9 @@
 #include "game/core/save/SaveService.h"
 #include "game/core/save/UpgradeSaves.h"
 #include "game/systems/slingshot/SlingshotExtension.h"
+#include "game/views/SlingshotView.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace Client {
@@ -91,9 +95,26 @@ void FillProjectiles(SnapshotContext& context, json& game) {
         {"unit", world.Count<CharacterOfSlingshotCreate>() + world.Count<CharacterOfSlingshot>()}};
 }
 
+/// A position or direction to the millimetre, so that snapshots compare as text.
+json Millimetres(const glm::vec3& v) {
+    const auto mm = [](float x) { return std::round(double(x) * 1000) / 1000; };
+    return {mm(v.x), mm(v.y), mm(v.z)};
+}
+
+/// What the dotted trajectory shows: where a shot starts, its velocity and the gravity it flies under.
+json Launch(const SlingshotView* view) {
+    const Engine::SceneObject* from = view ? view->rabberPoint.Get() : nullptr;
+    if (!from)
+        return nullptr;
+    return {{"from", Millimetres(from->Position())},
+            {"velocity", Millimetres(view->Object().Forward() * view->throwForce)},
+            {"gravity", Millimetres(Engine::PhysicsWorld::Of(view->Object().GetScene()).Gravity())}};
+}
+
 /// `slingshot`: the queue by lock item name, the cursor, the item loaded (null while reloading
-/// or before the first load), the aiming scheme's state and the reload left; absent before the
-/// level's play made the slingshot.
+/// or before the first load), the aiming scheme's state, the reload left and the `launch` the
+/// preview draws (null without the slingshot's view); absent before the level's play made the
+/// slingshot.
 void FillSlingshot(SnapshotContext& context, json& game) {
     using namespace Components;
     Ecs::World& world = context.world;
@@ -117,7 +138,8 @@ void FillSlingshot(SnapshotContext& context, json& game) {
                              {"cursor", world.Get<Slingshot>(e).queueId},
                              {"loaded", loaded},
                              {"state", stretched ? "Stretched" : "Idle"},
-                             {"cooldown", Systems::SlingshotExtension::GetCooldown(world, e)}};
+                             {"cooldown", Systems::SlingshotExtension::GetCooldown(world, e)},
+                             {"launch", Launch(world.Get<Slingshot>(e).view.Get())}};
         return;
     }
 }

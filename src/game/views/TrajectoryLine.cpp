@@ -1,6 +1,7 @@
 #include "game/views/TrajectoryLine.h"
 
 #include "engine/render/LineRenderer.h"
+#include "game/core/Ballistics.h"
 
 namespace Client {
 
@@ -21,7 +22,7 @@ void TrajectoryLine::SetPositionsWithGravity(const glm::vec3& gravity, const glm
         return;
     for (int i = 0; i < line->PositionCount(); ++i) {
         const float t = startOffset + float(i) * timeStep;
-        line->SetPosition(i, origin + velocity * t + gravity * t * t / 2.f);
+        line->SetPosition(i, BallisticPoint(gravity, origin, velocity, t));
     }
 }
 

@@ -141,6 +141,7 @@ TEST(Script, MalformedScriptsNameTheSourceTheStepAndTheFault) {
         {R"([{"pointer": "down", "pos": [1e39, 0]}])", "at /0/pos/0: expected a finite number"},
         {R"([{"click": ""}])", "at /0/click: expected a non-empty name"},
         {R"([{"quit": false}])", "at /0/quit: expected true (found false)"},
+        {R"([{"autoplay": 1}])", "at /0/autoplay: expected true or false"},
         {R"([{"key": "f3"}])", "at /0/key: expected a key name as the window names keys"},
         {R"([{"key": "Banana"}])", "(found \"Banana\")"},
         {"[{", "test script: at line 1, column 3: expected valid JSON"},
@@ -159,7 +160,7 @@ TEST(Script, WrittenScriptsReadBackToTheSameSteps) {
       {"at": 0.016666666666666666, "pointer": "down", "pos": [10.5, 20.25]},
       {"move": [3, -4], "pos": [13.5, 16.25]},
       {"when": {"visible": "fail.restart"}, "click": "fail.restart"},
-      {"focus": false}, {"key": "F3"}, {"snapshot": "a.json"}, {"screenshot": "a.png"}, {"pointerDown": "x"},
+      {"focus": false}, {"autoplay": true}, {"autoplay": false}, {"key": "F3"}, {"snapshot": "a.json"}, {"screenshot": "a.png"}, {"pointerDown": "x"},
       {"quit": true}
     ])");
     const Script again = ParseOrThrow(script.ToJson());
