@@ -34,6 +34,8 @@
 #include "game/systems/ui/UiClickRouterSystem.h"
 #include "game/systems/ui/UiGameHelperSystem.h"
 #include "game/systems/ui/UiProgressBarSystem.h"
+#include "game/systems/ui/UiSlingshotCooldownSystem.h"
+#include "game/systems/ui/UiSlingshotQueuePopupSystem.h"
 #include "game/systems/ui/UiSoundSwitchSystem.h"
 #include "game/systems/ui/UiSpecialUnitButtonSystem.h"
 #include "game/systems/ui/UiUpgradePopupSystem.h"
@@ -98,8 +100,8 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     t.Step(33, "UiButtonSystem", Make<UiButtonSystem>());
     t.Step(34, "UiUpgradePopupSystem", Make<UiUpgradePopupSystem>());
     t.Step(35, "UiProgressBarSystem", Make<UiProgressBarSystem>());
-    t.Step(36, "UiSlingshotCooldownSystem");
-    t.Step(37, "UiSlingshotQueuePopupSystem");
+    t.Step(36, "UiSlingshotCooldownSystem", Make<UiSlingshotCooldownSystem>());
+    t.Step(37, "UiSlingshotQueuePopupSystem", Make<UiSlingshotQueuePopupSystem>());
     t.Step(38, "UiClickRouterSystem", Make<UiClickRouterSystem>());
     t.Step(39, "UI_LevelGroupPopupSystem", Make<UI_LevelGroupPopupSystem>());
     t.Step(40, "UiGameHelperSystem", Make<UiGameHelperSystem>())

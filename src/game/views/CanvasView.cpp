@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiElement.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiLayoutLoader.h"
 #include "engine/ui/UiWorld.h"
@@ -12,6 +13,7 @@
 #include "game/views/ProgressBar.h"
 #include "game/views/ScreenHider.h"
 #include "game/views/SettingsScreen.h"
+#include "game/views/SlingshotQueuePopup.h"
 #include "game/views/SpecialUnitButton.h"
 #include "game/views/UiBurstFx.h"
 #include "game/views/UiHelpPointer.h"
@@ -76,6 +78,9 @@ void CanvasView::Awake() {
     gameScreen = Widget(*canvas, gameScreenName);
     failScreen = Widget(*canvas, failScreenName);
     gameHelpPopup = Widget(*canvas, gameHelpPopupName);
+    slingshotQueuePopup = AddView<SlingshotQueuePopup>(*canvas, slingshotQueuePopupName);
+    if (Engine::SceneObject* bar = Widget(*canvas, slingshotBarImageName).Get())
+        slingshotBarImage = bar->GetBehaviour<Engine::UiImage>();
     winScreen = AddView<WinScreen>(*canvas, winScreenName);
     upgradePopup = AddView<UpgradePopup>(*canvas, upgradePopupName);
     levelGroupPopup = AddView<LevelGroupPopup>(*canvas, levelGroupPopupName);

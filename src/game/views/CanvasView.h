@@ -10,6 +10,7 @@
 
 namespace Engine {
 class UiCanvas;
+class UiImage;
 class UiLabel;
 } // namespace Engine
 
@@ -35,6 +36,8 @@ public:
     std::string screenHiderName = "tutorial.hider";
     std::string gdrpScreenName = "gdrp";
     std::string settingsScreenName = "settings";
+    std::string slingshotQueuePopupName = "game.queue";
+    std::string slingshotBarImageName = "game.queue.ring";
     std::vector<std::string> winFxNames;
     std::vector<std::string> coinLabelNames;
     std::vector<std::string> levelLabelNames;
@@ -45,6 +48,7 @@ public:
     Engine::ObjectRef failScreen;
     Engine::ObjectRef gameHelpPopup; ///< The first-shot hint.
     Engine::Ref<SlingshotQueuePopup> slingshotQueuePopup;
+    Engine::Ref<Engine::UiImage> slingshotBarImage; ///< The fill of the slingshot cooldown bar.
     Engine::Ref<WinScreen> winScreen;
     Engine::Ref<UpgradePopup> upgradePopup;
     Engine::Ref<LevelGroupPopup> levelGroupPopup;

@@ -111,6 +111,7 @@ void GameSystem::Play(Ecs::Entity gameEntity, Game& game) {
     if (game.subState == 0) {
         SlingshotShow();
         game.slingshotEntity = SlingshotCreate();
+        _world->Get<UiSlingshotCooldown>(game.slingshotEntity);
         game.slingshotQueueEntity = _world->NewEntity();
         _world->Get<UiSlingshotQueuePopup>(game.slingshotQueueEntity).view = _canvasView->slingshotQueuePopup;
         WavePointsCreate();

@@ -10,6 +10,8 @@
 #include "game/views/SlingshotView.h"
 #include "game/views/TrajectoryLine.h"
 
+#include <algorithm>
+
 namespace Client::Systems::SlingshotExtension {
 namespace {
 
@@ -28,6 +30,13 @@ float GetCooldown(Ecs::World& world, Ecs::Entity entity) {
 
 bool IsCharged(Ecs::World& world, Ecs::Entity entity) {
     return !world.Has<SlingshotReload>(entity);
+}
+
+float ReloadFill(Ecs::World& world, Ecs::Entity entity, const Slingshot& c) {
+    const SlingshotView* view = c.view.Get();
+    if (!view || view->cooldownDuration <= 0)
+        return 1;
+    return std::clamp(1 - GetCooldown(world, entity) / view->cooldownDuration, 0.f, 1.f);
 }
 
 int TrajectoryMarkerUpdatePosition(Slingshot& c, const Engine::PhysicsWorld& physics) {

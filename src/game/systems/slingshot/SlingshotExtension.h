@@ -26,6 +26,9 @@ namespace Client::Systems::SlingshotExtension {
 float GetCooldown(Ecs::World& world, Ecs::Entity entity);
 /// Not reloading.
 bool IsCharged(Ecs::World& world, Ecs::Entity entity);
+/// How far the reload has come: 0 just after a shot, 1 when charged (also for a view whose
+/// cooldown is 0 or less, or a slingshot without a view).
+float ReloadFill(Ecs::World& world, Ecs::Entity entity, const Components::Slingshot& c);
 
 /// Puts the trajectory marker where the preview line first meets the ground, else at (0, 100, 0);
 /// returns the index of the first point past that hit, or -1 when the line meets no ground.

@@ -1,0 +1,51 @@
+// The heads-up widgets of a level in play, seen in the snapshots of a headless seeded run.
+#include "PlayedGame.h"
+
+namespace {
+
+class HudScenarioTest : public Scenario::PlayedGame {
+protected:
+    const nlohmann::json noConsent = {{"initDelaySeconds", 0}};
+
+    static double Fill(const nlohmann::json& snapshot, const std::string& widget) {
+        const nlohmann::json* w = Widget(snapshot, widget);
+        return w && w->contains("fill") ? (*w)["fill"].get<double>() : -1;
+    }
+    static nlohmann::json Material(const nlohmann::json& snapshot, const std::string& widget) {
+        const nlohmann::json* w = Widget(snapshot, widget);
+        return w ? (*w)["material"] : nlohmann::json("not shown");
+    }
+};
+
+TEST_F(HudScenarioTest, TheQueuePopupShowsTheReloadAndTheNextItemGreyUntilCharged) {
+    // Play starts with the slingshot's first reload of 2 s.
+    ASSERT_EQ(Run({{{"at", 1.3}, {"snapshot", Snap("lobby.json")}},
+                   {{"at", 1.4}, {"pointerDown", "lobby.start"}},
+                   {{"at", 1.45}, {"pointer", "up"}},
+                   {{"at", 2.4}, {"snapshot", Snap("reloading.json")}},
+                   {{"at", 4.5}, {"snapshot", Snap("charged.json")}},
+                   {{"at", 4.6}, {"quit", true}}},
+                  noConsent, 30),
+              0)
+        << Output();
+    EXPECT_FALSE(Visible(Snapshot("lobby.json"), "game.queue"));
+
+    const nlohmann::json reloading = Snapshot("reloading.json");
+    ASSERT_TRUE(Visible(reloading, "game.queue")) << reloading.dump();
+    EXPECT_EQ(Material(reloading, "queue.slot0"), "grayscale");
+    EXPECT_EQ(Material(reloading, "queue.slot1"), nullptr);
+    for (const char* bar : {"queue.barFill", "game.queue.ring"}) {
+        EXPECT_GT(Fill(reloading, bar), 0.2) << bar;
+        EXPECT_LT(Fill(reloading, bar), 0.8) << bar;
+    }
+    // A fresh save shoots the stone and the arrow: the three slots go round that queue.
+    EXPECT_EQ(Widget(reloading, "queue.slot0")->at("sprite"), Widget(reloading, "queue.slot2")->at("sprite"));
+    EXPECT_NE(Widget(reloading, "queue.slot0")->at("sprite"), Widget(reloading, "queue.slot1")->at("sprite"));
+
+    const nlohmann::json charged = Snapshot("charged.json");
+    EXPECT_EQ(Material(charged, "queue.slot0"), nullptr);
+    EXPECT_DOUBLE_EQ(Fill(charged, "queue.barFill"), 1);
+    EXPECT_DOUBLE_EQ(Fill(charged, "game.queue.ring"), 1);
+}
+
+} // namespace
