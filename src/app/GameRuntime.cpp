@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "game/core/save/SaveService.h"
@@ -86,6 +87,7 @@ std::optional<StartFailure> GameRuntime::Assemble() {
          [&] { return InstallOutsideServices(_runtime, _options.adsFile, _options.headless); }},
         {kExitStartFailed,
          [&] {
+             Engine::UrlOpener::Install(_runtime, _options.headless);
              return Engine::Audio::Install(_runtime, _options.headless)
                  .LoadContent(_runtime.GetPaths().ContentDir());
          }},

@@ -48,4 +48,13 @@ TEST_F(HudScenarioTest, TheQueuePopupShowsTheReloadAndTheNextItemGreyUntilCharge
     EXPECT_DOUBLE_EQ(Fill(charged, "game.queue.ring"), 1);
 }
 
+TEST_F(HudScenarioTest, TheConsentScreensPrivacyLinkOpensThePolicyAddress) {
+    ASSERT_EQ(Run({{{"at", 1.3}, {"click", "gdrp.privacy"}}, {{"at", 1.4}, {"quit", true}}},
+                  {{"initDelaySeconds", 0}, {"consentDialogApplies", true}}, 30),
+              0)
+        << Output();
+    EXPECT_NE(Log().find("Url: headless, not opening https://www.example.com/privacy"), std::string::npos)
+        << Log();
+}
+
 } // namespace

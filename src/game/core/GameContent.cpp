@@ -163,6 +163,7 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) 
         .Field("levelGroupPopup", &CanvasView::levelGroupPopupName)
         .Field("specialUnitButton", &CanvasView::specialUnitButtonName)
         .Field("coinParticles", &CanvasView::coinParticlesName)
+        .Field("privacyUrl", &CanvasView::privacyUrl, Engine::Need::Required)
         .Field("winFx", &CanvasView::winFxNames)
         .Field("coinLabels", &CanvasView::coinLabelNames)
         .Field("levelLabels", &CanvasView::levelLabelNames);

@@ -15,6 +15,7 @@
 #include "game/views/SettingsScreen.h"
 #include "game/views/SlingshotQueuePopup.h"
 #include "game/views/SpecialUnitButton.h"
+#include "game/views/TextUrlLink.h"
 #include "game/views/UiBurstFx.h"
 #include "game/views/UiHelpPointer.h"
 #include "game/views/UpgradePopup.h"
@@ -90,6 +91,8 @@ void CanvasView::Awake() {
     uiHelpPointer = AddView<UiHelpPointer>(*canvas, helpPointerName);
     screenHider = AddView<ScreenHider>(*canvas, screenHiderName);
     gdrpScreen = Widget(*canvas, gdrpScreenName);
+    if (Engine::SceneObject* link = Widget(*canvas, privacyLinkName).Get())
+        link->AddBehaviour<TextUrlLink>().url = privacyUrl;
     settingsScreen = AddView<SettingsScreen>(*canvas, settingsScreenName);
     winFx.clear();
     for (const std::string& name : winFxNames)

@@ -36,6 +36,8 @@ public:
     std::string screenHiderName = "tutorial.hider";
     std::string gdrpScreenName = "gdrp";
     std::string settingsScreenName = "settings";
+    std::string privacyLinkName = "gdrp.privacy";
+    std::string privacyUrl; ///< Opened by the consent screen's privacy link.
     std::string slingshotQueuePopupName = "game.queue";
     std::string slingshotBarImageName = "game.queue.ring";
     std::vector<std::string> winFxNames;

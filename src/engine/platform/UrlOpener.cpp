@@ -1,0 +1,81 @@
+#include "engine/platform/UrlOpener.h"
+
+#include "engine/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace Engine {
+namespace {
+
+class LoggingUrlOpener : public UrlOpener {
+    Status OpenChecked(const std::string& url) override {
+        Log::Info("Url: headless, not opening {}", url);
+        return {};
+    }
+};
+
+/// Runs `xdg-open url` with an argument vector (no shell reads the address) and reaps it.
+class DesktopUrlOpener : public UrlOpener {
+    Status OpenChecked(const std::string& url) override {
+        std::string program = "xdg-open";
+        std::string argument = url;
+        char* argv[] = {program.data(), argument.data(), nullptr};
+        pid_t pid = 0;
+        if (const int failed = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ))
+            return Error{"xdg-open", url, "a started browser", std::strerror(failed)};
+        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+        Log::Info("Url: opening {}", url);
+        return {};
+    }
+};
+
+/// The installed opener, as a feature of the persistent scene.
+struct UrlOpenerFeature {
+    std::unique_ptr<UrlOpener> opener;
+};
+
+} // namespace
+
+bool IsWebUrl(std::string_view url) {
+    std::string_view rest;
+    for (std::string_view scheme : {"http://", "https://"})
+        if (url.substr(0, scheme.size()) == scheme)
+            rest = url.substr(scheme.size());
+    if (rest.empty() || rest.front() == '/')
+        return false;
+    return std::none_of(rest.begin(), rest.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
+}
+
+Status UrlOpener::Open(std::string_view url) {
+    if (!IsWebUrl(url))
+        return Error{"", "url", "an http or https address", std::string(url)};
+    return OpenChecked(std::string(url));
+}
+
+UrlOpener* UrlOpener::Of(Runtime& runtime) {
+    UrlOpenerFeature* feature = runtime.Scenes().Persistent().Feature<UrlOpenerFeature>();
+    return feature ? feature->opener.get() : nullptr;
+}
+
+UrlOpener& UrlOpener::Install(Runtime& runtime, bool headless) {
+    UrlOpenerFeature& feature = runtime.Scenes().Persistent().AddFeature<UrlOpenerFeature>();
+    if (headless)
+        feature.opener = std::make_unique<LoggingUrlOpener>();
+    else
+        feature.opener = std::make_unique<DesktopUrlOpener>();
+    return *feature.opener;
+}
+
+} // namespace Engine

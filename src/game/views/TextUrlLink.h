@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+
+#include <string>
+
+namespace Client {
+
+/// A text that opens `url` with the platform's opener when its widget is clicked.
+class TextUrlLink : public Engine::Behaviour {
+public:
+    std::string url;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Open();
+
+    int _clickSubscription = 0;
+};
+
+} // namespace Client
