@@ -97,13 +97,12 @@ TEST_F(LevelFlowScenarioTest, TheSnapshotShowsTheLevelAndTheSavedProgressUnderGa
 
 TEST_F(LevelFlowScenarioTest, ALossOutsideTheCooldownShowsAnInterstitialBeforeTheRestart) {
     const nlohmann::json script = {
-        {{"at", 1.5}, {"pointerDown", "lobby.start"}},
-        {{"at", 65.0}, {"key", "F3"}},
-        {{"at", 66.3}, {"snapshot", Snap("ad.json")}},
+        // Started late, so that the door falls after the first minute, outside the cooldown.
+        {{"at", 40.0}, {"pointerDown", "lobby.start"}},
         {{"when", {{"visible", "fail.restart"}}}, {"snapshot", Snap("fail.json")}}};
     const nlohmann::json ads = {{"initDelaySeconds", 0},
                                 {"interstitial", {{"fillRate", 1}, {"durationSeconds", 5}}}};
-    ASSERT_EQ(Run(script, ads, 75), 0) << Text(dir / "out.txt");
+    ASSERT_EQ(Run(script, ads, 110), 0) << Text(dir / "out.txt");
     std::vector<std::string> results;
     for (const auto& e : Events())
         if (e["params"].contains("result"))

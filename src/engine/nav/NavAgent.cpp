@@ -197,7 +197,7 @@ void NavAgent::Follow(float deltaTime) {
     _placed = object.Position();
 
     const glm::vec3 flat(a->vel[0], 0, a->vel[2]);
-    if (glm::dot(flat, flat) > 1e-4f && _angularSpeed > 0) {
+    if (updateRotation && glm::dot(flat, flat) > 1e-4f && _angularSpeed > 0) {
         const glm::quat target = glm::angleAxis(std::atan2(flat.x, flat.z), glm::vec3(0, 1, 0));
         const glm::quat current = object.Rotation();
         const float angle = 2 * std::acos(std::min(1.f, std::abs(glm::dot(current, target))));

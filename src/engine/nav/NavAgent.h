@@ -26,6 +26,10 @@ public:
     float StoppingDistance() const { return _stoppingDistance; }
     void SetStoppingDistance(float distance);
 
+    /// Whether the agent turns its object along its motion; a fighter that faces its target by
+    /// itself turns it off.
+    bool updateRotation = true;
+
     /// Walks to the point of the mesh nearest `destination`; false when the agent is not on the
     /// mesh, there is no mesh point near the destination, or it is not finite.
     bool SetDestination(const glm::vec3& destination);

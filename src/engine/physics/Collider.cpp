@@ -4,7 +4,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 namespace Engine {
 namespace {
@@ -99,6 +102,33 @@ void Collider::OnDisable() {
 
 void Collider::OnLayerChanged() {
     Changed();
+}
+
+glm::vec3 Collider::ClosestPoint(const glm::vec3& point) const {
+    const SceneObject& object = Object();
+    const glm::vec3 local = object.InverseTransformPoint(point) - _center;
+    glm::vec3 nearest = local;
+    switch (_shape) {
+    case Shape::Box:
+        nearest = glm::clamp(local, -_size * 0.5f, _size * 0.5f);
+        break;
+    case Shape::Sphere:
+        if (glm::length(local) > _radius)
+            nearest = glm::normalize(local) * _radius;
+        break;
+    case Shape::Capsule: {
+        glm::vec3 axis(0);
+        axis[_axis] = 1;
+        const float half = std::max(0.0f, _height * 0.5f - _radius);
+        const glm::vec3 spine = axis * glm::clamp(glm::dot(local, axis), -half, half);
+        if (glm::length(local - spine) > _radius)
+            nearest = spine + glm::normalize(local - spine) * _radius;
+        break;
+    }
+    case Shape::Mesh:
+        return object.Position();
+    }
+    return object.TransformPoint(nearest + _center);
 }
 
 } // namespace Engine

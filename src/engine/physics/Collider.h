@@ -45,6 +45,10 @@ public:
     bool IsTrigger() const { return _isTrigger; }
     void SetTrigger(bool trigger);
 
+    /// The point of the shape nearest `point` (world space): `point` itself when inside. A mesh
+    /// answers its object's position.
+    glm::vec3 ClosestPoint(const glm::vec3& point) const;
+
     /// The object's layer. [Limit: 0 to 31]
     int Layer() const;
 

@@ -20,6 +20,8 @@ float Eased(Ease ease, float t) {
         return easing::quadraticOut.run(t, 0.f, 1.f);
     case Ease::QuadInOut:
         return easing::quadraticInOut.run(t, 0.f, 1.f);
+    case Ease::CubicIn:
+        return easing::cubicIn.run(t, 0.f, 1.f);
     case Ease::CubicOut:
         return easing::cubicOut.run(t, 0.f, 1.f);
     case Ease::SineInOut:

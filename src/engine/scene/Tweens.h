@@ -9,7 +9,7 @@
 
 namespace Engine {
 
-enum class Ease { Linear, QuadIn, QuadOut, QuadInOut, CubicOut, SineInOut, BackOut };
+enum class Ease { Linear, QuadIn, QuadOut, QuadInOut, CubicIn, CubicOut, SineInOut, BackOut };
 
 /// Eased progress for `t` in [0, 1].
 float Eased(Ease ease, float t);

@@ -21,4 +21,16 @@ inline void AddQueueId(Slingshot& c, const SlingshotQueue& slingshotQueue, int a
     c.queueId = ((c.queueId + amount) % count + count) % count;
 }
 
+/// Lets go of the held target; perception searches again on its next run.
+inline void UpdateTarget(EyeArea2& c) {
+    c.isTargetFound = false;
+}
+
+/// Holds `transform` and `ecsEntity` as the target; the distance is refreshed by perception.
+inline void SetCustomTarget(EyeArea2& c, Engine::ObjectRef transform, Ecs::Entity ecsEntity) {
+    c.isTargetFound = true;
+    c.target = transform;
+    c.targetEntity = ecsEntity;
+}
+
 } // namespace Client::Components::EcsExtension

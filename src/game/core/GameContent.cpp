@@ -4,8 +4,10 @@
 #include "engine/content/ContentRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/AppInitStartup.h"
+#include "game/core/CombatContent.h"
 #include "game/core/GameStartup.h"
 #include "game/core/ServicesInit.h"
 #include "game/views/CanvasView.h"
@@ -21,6 +23,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace Client {
 namespace {
@@ -121,6 +125,34 @@ void RegisterRagdolls(Engine::ContentRegistry& registry) {
                                         &CharacterRagdollWrapper::ragdoll2SlingshotState, RagdollPoseTable());
 }
 
+/// The scene's wave points; an empty element is reported and left empty, and the level set-up
+/// skips it, so one broken entry does not keep the game from starting.
+Engine::FieldTable<SceneData>::Reader WavePointsReader() {
+    return [](const Engine::JsonNode& node, Engine::LoadContext& context) {
+        std::vector<std::optional<Engine::ObjectPath>> paths;
+        for (std::size_t i = 0; i < node.Size(); ++i) {
+            const Engine::JsonNode element = node.At(i);
+            if (element.IsNull()) {
+                Engine::Log::Warning("{}: {}: SceneData.enemyWavePoints[] Null element", element.File(),
+                                     element.Path());
+                paths.emplace_back();
+            } else {
+                paths.emplace_back(context.Path(element, typeid(EnemyWavePoint)));
+            }
+        }
+        return Engine::FieldTable<SceneData>::Apply(
+            [paths](SceneData& data, Engine::InstanceContext& instance) {
+                data.enemyWavePoints.assign(paths.size(), nullptr);
+                instance.Later([&data, paths, &instance] {
+                    for (std::size_t i = 0; i < paths.size(); ++i)
+                        if (paths[i])
+                            if (Engine::SceneObject* object = instance.Find(*paths[i]))
+                                data.enemyWavePoints[i] = object->GetBehaviour<EnemyWavePoint>();
+                });
+            });
+    };
+}
+
 } // namespace
 
 void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) {
@@ -142,7 +174,7 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) 
         .Field("cameraTransform", &SceneData::cameraTransform, Engine::Need::Required)
         .Field("slingshotView", &SceneData::slingshotView, Engine::Need::Required)
         .Field("enemyWavePoint", &SceneData::enemyWavePoint)
-        .Field("enemyWavePoints", &SceneData::enemyWavePoints)
+        .Custom("enemyWavePoints", Engine::Need::Optional, WavePointsReader())
         .Field("door", &SceneData::door, Engine::Need::Required)
         .Field("doorHealth", &SceneData::doorHealth)
         .Record<CameraConfig>("cameraConfig", &SceneData::cameraConfig, CameraConfigTable())
@@ -150,7 +182,8 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) 
         .Field("arrowHitFx", &SceneData::arrowHitFx)
         .Field("slingshotCreateProjectileFx", &SceneData::slingshotCreateProjectileFx)
         .Field("projectileTrailPrefab", &SceneData::projectileTrailPrefab)
-        .Field("projectileSpecUnitTrailPrefab", &SceneData::projectileSpecUnitTrailPrefab);
+        .Field("projectileSpecUnitTrailPrefab", &SceneData::projectileSpecUnitTrailPrefab)
+        .Field("characterBlowFx", &SceneData::characterBlowFx);
     registry.Behaviour<CanvasView>("CanvasView")
         .Field("layout", &CanvasView::layout, Engine::Need::Required)
         .Field("lobbyScreen", &CanvasView::lobbyScreenName)
@@ -193,7 +226,7 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) 
     registry.Behaviour<View::ProjectileStone>("ProjectileStone")
         .Field("rigidbody", &View::ProjectileStone::rigidbody)
         .Field("explodeRadius", &View::ProjectileStone::explodeRadius);
-    registry.Behaviour<EnemyWavePoint>("EnemyWavePoint");
+    RegisterCombatContent(registry);
     registry.Behaviour<TrailView>("TrailView");
     RegisterRagdolls(registry);
 }

@@ -5,6 +5,7 @@
 #include "game/core/config/PlayerLockItemConfig.h"
 #include "game/views/ViewsFwd.h"
 
+#include <glm/vec3.hpp>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     std::vector<Engine::ObjectRef>* GetCharacterTransforms(int teamId);
     /// The layer of eye areas that detect `teamId`: 14 for team 0, 15 for team 1, -1 otherwise.
     static int GetEyeAreaLayerForTeam(int teamId);
+    /// Distance from `from` to a target: to the nearest point of the door's colliders for the door,
+    /// so that a crowd of attackers all find a place within reach; to the pivot for anyone else.
+    float DistanceTo(Ecs::Entity targetEntity, const Engine::SceneObject& target,
+                     const glm::vec3& from) const;
     /// The entity a collider stands for, or the null entity.
     Ecs::Entity FindCollider(const Engine::Collider* collider) const;
 };

@@ -8,6 +8,15 @@
 #include "game/components/Slingshot.h"
 #include "game/components/Ui.h"
 #include "game/components/WavePoint.h"
+#include "game/systems/combat/AiAttackSystem.h"
+#include "game/systems/combat/AiSystem.h"
+#include "game/systems/combat/CharacterDamagePrepareSystem.h"
+#include "game/systems/combat/CharacterDeadRemoveSystem.h"
+#include "game/systems/combat/CharacterDestroySystem.h"
+#include "game/systems/combat/DamageSystem.h"
+#include "game/systems/combat/DoorDestroySystem.h"
+#include "game/systems/combat/EyeArea2System.h"
+#include "game/systems/combat/HealthBarSystem.h"
 #include "game/systems/game/CameraControllSystem.h"
 #include "game/systems/game/GameSoundSystem.h"
 #include "game/systems/game/GameSystem.h"
@@ -24,6 +33,8 @@
 #include "game/systems/slingshot/SlingshotQueueSystem.h"
 #include "game/systems/slingshot/SlingshotReloadSystem.h"
 #include "game/systems/slingshot/SlingshotShotSystem.h"
+#include "game/systems/game/WavePointDeleteAllSystem.h"
+#include "game/systems/game/WavePointSystem.h"
 #include "game/systems/ui/CoinCollectSystem.h"
 #include "game/systems/ui/CoinParticlesSystem.h"
 #include "game/systems/ui/GdrpSystem.h"
@@ -78,25 +89,26 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     t.Step(12, "SlingshotProjectileUpdateSystem", Make<SlingshotProjectileUpdateSystem>())
         .Removes<SlingshotReloadEvent>();
     t.Step(13, "SlingshotReloadSystem", Make<SlingshotReloadSystem>());
-    t.Step(14, "EyeArea2System");
-    t.Step(15, "AiSystem");
-    t.Step(16, "AiAttackSystem");
+    t.Step(14, "EyeArea2System", Make<EyeArea2System>());
+    t.Step(15, "AiSystem", Make<AiSystem>());
+    t.Step(16, "AiAttackSystem", Make<AiAttackSystem>());
     t.Step(17, "AiBardSystem");
     t.Step(18, "CharacterOfSlingshotSystem");
     t.Step(19, "CharacterIncreaseDamageAbilitySystem");
     t.Step(20, "CharacterIncreaseDamageBuffSystem");
-    t.Step(21, "CharacterDamagePrepareSystem").Removes<CharacterDamagePrepare>();
+    t.Step(21, "CharacterDamagePrepareSystem", Make<CharacterDamagePrepareSystem>())
+        .Removes<CharacterDamagePrepare>();
     t.Step(22, "CharacterTopFxSystem");
-    t.Step(23, "WavePointDeleteAllSystem");
-    t.Step(24, "WavePointSystem").Removes<WavePointSkipTimerCmd>();
+    t.Step(23, "WavePointDeleteAllSystem", Make<WavePointDeleteAllSystem>());
+    t.Step(24, "WavePointSystem", Make<WavePointSystem>()).Removes<WavePointSkipTimerCmd>();
     t.Step(25, "ArrowSystem", Make<ArrowSystem>());
     t.Step(26, "ArrowRemoveSystem", Make<ArrowRemoveSystem>());
     t.Step(27, "ProjectileStoneSystem", Make<ProjectileStoneSystem>()).Removes<HealthZeroEvent>();
-    t.Step(28, "DamageSystem");
-    t.Step(29, "HealthBarSystem").Removes<Damage, EnemyAllDeadEvent>();
-    t.Step(30, "CharacterDestroySystem");
-    t.Step(31, "CharacterDeadRemoveSystem").Removes<DoorDestroyEvent>();
-    t.Step(32, "DoorDestroySystem");
+    t.Step(28, "DamageSystem", Make<DamageSystem>());
+    t.Step(29, "HealthBarSystem", Make<HealthBarSystem>()).Removes<Damage, EnemyAllDeadEvent>();
+    t.Step(30, "CharacterDestroySystem", Make<CharacterDestroySystem>());
+    t.Step(31, "CharacterDeadRemoveSystem", Make<CharacterDeadRemoveSystem>()).Removes<DoorDestroyEvent>();
+    t.Step(32, "DoorDestroySystem", Make<DoorDestroySystem>());
     t.Step(33, "UiButtonSystem", Make<UiButtonSystem>());
     t.Step(34, "UiUpgradePopupSystem", Make<UiUpgradePopupSystem>());
     t.Step(35, "UiProgressBarSystem", Make<UiProgressBarSystem>());

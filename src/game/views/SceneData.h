@@ -30,6 +30,7 @@ public:
     Engine::Ref<Engine::ParticleSystem> slingshotCreateProjectileFx; ///< Played at each load; optional.
     const Engine::Template* projectileTrailPrefab = nullptr; ///< Trail of stones and queued items; optional.
     const Engine::Template* projectileSpecUnitTrailPrefab = nullptr; ///< Trail of the special unit; optional.
+    Engine::Ref<Engine::ParticleSystem> characterBlowFx; ///< The one effect of melee blows; optional.
 };
 
 } // namespace Client

@@ -22,13 +22,14 @@ TEST_F(TweensTest, MovesAlongTheEasingCurveAndLandsExactly) {
 }
 
 TEST_F(TweensTest, EasingCurvesStartAtZeroAndEndAtOne) {
-    for (Ease e : {Ease::Linear, Ease::QuadIn, Ease::QuadOut, Ease::QuadInOut, Ease::CubicOut,
+    for (Ease e : {Ease::Linear, Ease::QuadIn, Ease::QuadOut, Ease::QuadInOut, Ease::CubicIn, Ease::CubicOut,
                    Ease::SineInOut, Ease::BackOut}) {
         EXPECT_NEAR(Eased(e, 0.f), 0.f, 1e-5f);
         EXPECT_NEAR(Eased(e, 1.f), 1.f, 1e-5f);
     }
     EXPECT_LT(Eased(Ease::QuadIn, 0.5f), 0.5f);
     EXPECT_GT(Eased(Ease::QuadOut, 0.5f), 0.5f);
+    EXPECT_NEAR(Eased(Ease::CubicIn, 0.5f), 0.125f, 1e-5f);
 }
 
 TEST_F(TweensTest, LocalTweenArrivesUnderAMovingParent) {

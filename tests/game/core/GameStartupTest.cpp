@@ -85,6 +85,11 @@ protected:
         data.enemyWavePoint = &scene.CreateObject("Single").AddBehaviour<EnemyWavePoint>();
         data.enemyWavePoints = {&scene.CreateObject("A").AddBehaviour<EnemyWavePoint>(), nullptr,
                                 &scene.CreateObject("B").AddBehaviour<EnemyWavePoint>()};
+        // Held back: this level is about its set-up, not its battle.
+        data.enemyWavePoint->isActive = false;
+        for (const Engine::Ref<EnemyWavePoint>& point : data.enemyWavePoints)
+            if (point)
+                point->isActive = false;
         GameStartup& startup = scene.CreateObject("Startup").AddBehaviour<GameStartup>();
         startup.sceneData = &data;
         startup.canvasView = &canvas;

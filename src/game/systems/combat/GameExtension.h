@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ecs/Entity.h"
+#include "engine/scene/Ref.h"
+
+#include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace Ecs {
+class World;
+}
+namespace Engine {
+class SceneManager;
+class Template;
+} // namespace Engine
+
+namespace Client {
+
+class GameService;
+class SceneData;
+struct Config;
+namespace Components {
+struct Health;
+}
+
+namespace Systems::GameExtension {
+
+// Character creation and the small helpers of the combat systems.
+
+/// Creates a soldier of `teamId` (0 or 1) from a template whose root carries a CharacterView, at
+/// `position` and `rotation`, and registers it with its team. A template that lacks a required
+/// part makes no character: the error names the template and the part, and the null entity is
+/// returned.
+Ecs::Entity CreateCharacter(Ecs::World& world, GameService& gameService, const Config& config,
+                            Engine::SceneManager& scenes, const Engine::Template& prefab,
+                            const glm::vec3& position, const glm::quat& rotation, std::int32_t teamId);
+
+/// The index of the entry nearest `position` (ties to the earlier), skipping `ignore`; the first
+/// entry met that is nearer than all before it and closer than `minDistanceForBreak` ends the
+/// search. -1 for none.
+int GetMeleeTransform(const std::vector<Engine::ObjectRef>& transforms, const glm::vec3& position,
+                      const Engine::SceneObject* ignore, float minDistanceForBreak);
+
+/// 1 for 0, 0 for 1, -1 for any other team.
+constexpr std::int32_t GetEnemyTeamId(std::int32_t teamId) {
+    return teamId == 0 ? 1 : teamId == 1 ? 0 : -1;
+}
+
+constexpr float Percent100ToFloat1f(std::int32_t percent) {
+    return float(percent) / 100.0f;
+}
+
+void Init(Components::Health& health, std::int32_t cur, std::int32_t max);
+
+} // namespace Systems::GameExtension
+} // namespace Client

@@ -1,0 +1,101 @@
+#include "game/systems/game/WavePointSystem.h"
+
+#include "ecs/Shared.h"
+#include "ecs/Systems.h"
+#include "ecs/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
+#include "game/components/Idents.h"
+#include "game/components/WavePoint.h"
+#include "game/core/GameService.h"
+#include "game/core/config/Config.h"
+#include "game/core/save/UpgradeSaves.h"
+#include "game/systems/combat/GameExtension.h"
+#include "game/views/EnemyWavePoint.h"
+
+#include <algorithm>
+
+namespace Client {
+
+using namespace Components;
+
+void WavePointSystem::Inject(const Ecs::Shared& shared) {
+    _gameService = &shared.Get<GameService>();
+    _config = &shared.Get<Config>();
+    _upgradeSaves = &shared.Get<UpgradeSaves>();
+    _scenes = &shared.Get<Engine::SceneManager>();
+    _random = &shared.Get<Engine::Random>();
+    _time = &shared.Get<Engine::Time>();
+}
+
+void WavePointSystem::Run(Ecs::Systems& systems) {
+    Ecs::World& world = systems.GetWorld();
+    const bool skip = !world.Filter<Ecs::Inc<WavePointSkipTimerCmd>>().Empty();
+    for (Ecs::Entity e : world.Filter<Ecs::Inc<WavePoint>>()) {
+        WavePoint& point = world.Get<WavePoint>(e);
+        const EnemyWavePoint* view = point.view.Get();
+        if (!view) {
+            Engine::Log::Error("WavePoint: its EnemyWavePoint is gone; the wave point is removed");
+            world.DelEntity(e);
+            continue;
+        }
+        if (!view->isActive)
+            continue;
+        const auto waves = std::int32_t(view->list.size());
+        if (waves == 0) {
+            Engine::Log::Error("EnemyWavePoint \"{}\": its wave list is empty; the wave point is removed",
+                               view->Object().Name());
+            world.DelEntity(e);
+            continue;
+        }
+        if (point.needInit) {
+            point.waveCount = waves + (view->useIncrementWaveCountWithLevel ? point.levelRound : 0);
+            point.needInit = false;
+        }
+        point.time += _time->deltaTime;
+        const std::int32_t index = point.id % waves;
+        const EnemyWavePoint::Item& wave = view->list[std::size_t(index)];
+        if (skip)
+            point.time = wave.delay + kSkipHeadStart;
+        if (!(point.time > wave.delay))
+            continue;
+        point.time -= wave.delay;
+        Release(world, *view, index, GetSpawnCount(point, wave.count, wave.ignoreOverrideCount));
+        if (point.id + 1 < point.waveCount)
+            ++point.id;
+        else
+            world.DelEntity(e);
+    }
+}
+
+std::int32_t WavePointSystem::GetSpawnCount(const WavePoint& point, std::int32_t count,
+                                            bool ignoreOverrideCount) {
+    const EnemyWavePoint* view = point.view.Get();
+    if (!view || !view->useIncrementWaveCountWithLevel || ignoreOverrideCount)
+        return count;
+    const std::int32_t n = _config->wavePointSharedConfig.getWaveUnitsCountConfig.Get(
+        count, _upgradeSaves->unitsLevel, *_random);
+    return std::clamp(n, 0, kMaxSpawnCount);
+}
+
+void WavePointSystem::Release(Ecs::World& world, const EnemyWavePoint& view, std::int32_t index,
+                              std::int32_t count) {
+    const Engine::Template* prefab = view.list[std::size_t(index)].prefab;
+    if (count > 0 && !prefab) {
+        Engine::Log::Error("EnemyWavePoint \"{}\": wave {} names no soldier template", view.Object().Name(),
+                           index);
+        return;
+    }
+    const Engine::SceneObject& at = view.Object();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const glm::vec3 position = at.Position() + at.Right() * _random->Range(-kSpread, kSpread);
+        Systems::GameExtension::CreateCharacter(world, *_gameService, *_config, *_scenes, *prefab, position,
+                                                at.Rotation(), Idents::Team::EnemyId);
+    }
+}
+
+} // namespace Client

@@ -1,0 +1,33 @@
+#include "game/views/EyeArea.h"
+
+#include "ecs/World.h"
+#include "engine/physics/Collider.h"
+#include "game/components/Character.h"
+
+namespace Client {
+namespace {
+
+/// The owner's report of this frame, or nullptr when the owner is gone.
+Components::EyeAreaCollision* Report(Ecs::Entity owner) {
+    if (!Ecs::IsAlive(owner))
+        return nullptr;
+    return &Ecs::FindWorld(owner.worldId)->Get<Components::EyeAreaCollision>(owner);
+}
+
+} // namespace
+
+void EyeArea::OnTriggerEnter(Engine::Collider& trigger, Engine::Collider& other) {
+    if (&trigger.Object() != &Object())
+        return;
+    if (Components::EyeAreaCollision* report = Report(ecsEntity))
+        report->enter.emplace_back(&other);
+}
+
+void EyeArea::OnTriggerExit(Engine::Collider& trigger, Engine::Collider& other) {
+    if (&trigger.Object() != &Object())
+        return;
+    if (Components::EyeAreaCollision* report = Report(ecsEntity))
+        report->exit.emplace_back(&other);
+}
+
+} // namespace Client
