@@ -4,6 +4,7 @@
 #include "game/core/save/SaveService.h"
 #include "game/core/save/SaveUtility.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -15,7 +16,8 @@ class VictoryScenarioTest : public Scenario::PlayedGame {
 protected:
     /// Starts play and wins with the development key at `winAt` seconds.
     static nlohmann::json WinAt(double winAt) {
-        return {{{"at", 1.5}, {"pointerDown", "lobby.start"}},
+        // Play starts at most ten seconds before the win: the first wave needs longer to break the door.
+        return {{{"at", std::max(1.5, winAt - 10)}, {"pointerDown", "lobby.start"}},
                 {{"pointer", "up"}},
                 {{"at", winAt}, {"key", "F2"}}};
     }
