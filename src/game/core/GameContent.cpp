@@ -2,9 +2,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/AppInitStartup.h"
 #include "game/core/CombatContent.h"

@@ -34,6 +34,7 @@ public:
     std::vector<Engine::ObjectRef> teamBTransforms; ///< Living characters of team 1, in order of creation.
     std::vector<std::pair<Engine::Ref<Engine::Collider>, Ecs::Entity>> colliders; ///< Collider to entity.
     CharacterTarget doorTarget;
+    std::int32_t enemiesReleased = 0; ///< Soldiers the wave points made in this level.
     const PlayerLockItemConfig* specialUnitButtonLockItem = nullptr; ///< The granted special unit, if any.
 
     /// The living characters of a team; nullptr for a team that does not exist.

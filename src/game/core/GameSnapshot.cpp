@@ -3,15 +3,19 @@
 #include "ecs/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
+#include "game/components/Character.h"
 #include "game/components/Game.h"
 #include "game/components/Projectiles.h"
 #include "game/components/Slingshot.h"
+#include "game/components/WavePoint.h"
+#include "game/core/GameService.h"
 #include "game/core/save/LevelSaves.h"
 #include "game/core/save/MoneyService.h"
 #include "game/core/save/PlayerSaves.h"
 #include "game/core/save/SaveService.h"
 #include "game/core/save/UpgradeSaves.h"
 #include "game/systems/slingshot/SlingshotExtension.h"
+#include "game/views/CharacterView.h"
 #include "game/views/SlingshotView.h"
 
 #include <cmath>
@@ -28,6 +32,7 @@ struct SnapshotContext {
     Ecs::World& world;
     const SaveService& save;
     const std::string& scene;
+    const GameService& gameService;
 };
 
 const char* StateName(Components::Game::State state) {
@@ -144,6 +149,78 @@ void FillSlingshot(SnapshotContext& context, json& game) {
     }
 }
 
+const char* AiStateName(Components::Ai::State state) {
+    switch (state) {
+    case Components::Ai::State::Idle:
+        return "Idle";
+    case Components::Ai::State::Attack:
+        return "Attack";
+    case Components::Ai::State::MoveToDoor:
+        return "MoveToDoor";
+    case Components::Ai::State::AttackDoor:
+        return "AttackDoor";
+    case Components::Ai::State::None:
+        return "None";
+    }
+    return "None";
+}
+
+/// A position to the centimetre, so that snapshots compare as text.
+json Rounded(const glm::vec3& p) {
+    const auto cm = [](float v) { return std::round(double(v) * 100) / 100; };
+    return {cm(p.x), cm(p.y), cm(p.z)};
+}
+
+/// Play has begun (the battle's members are absent in the lobby, before anything was released).
+bool PlayBegun(SnapshotContext& context) {
+    for (const Ecs::Entity e : context.world.Filter<Ecs::Inc<Components::Game>>())
+        return context.world.Get<Components::Game>(e).state != Components::Game::State::Lobby;
+    return false;
+}
+
+/// `door`: its health; absent once it is destroyed.
+void FillDoor(SnapshotContext& context, json& game) {
+    for (const Ecs::Entity e : context.world.Filter<Ecs::Inc<Components::Door, Components::Health>>()) {
+        const Components::Health& health = context.world.Get<Components::Health>(e);
+        game["door"] = {{"health", health.cur}, {"maxHealth", health.max}};
+        return;
+    }
+}
+
+/// `characters`, from the start of play: every living character in order of creation within its team, the player's first:
+/// team, kind (its template), health, AI state (a bard's brain is "Bard") and position.
+void FillCharacters(SnapshotContext& context, json& game) {
+    using namespace Components;
+    if (!PlayBegun(context))
+        return;
+    Ecs::World& world = context.world;
+    json characters = json::array();
+    for (const auto* team : {&context.gameService.teamATransforms, &context.gameService.teamBTransforms})
+        for (const Engine::ObjectRef& ref : *team) {
+            const Engine::SceneObject* object = ref.Get();
+            const CharacterView* view = object ? object->GetBehaviour<CharacterView>() : nullptr;
+            if (!view || !world.IsAlive(view->ecsEntity))
+                continue;
+            const Ecs::Entity e = view->ecsEntity;
+            const Health& health = world.Get<Health>(e);
+            characters.push_back({{"team", world.Get<Character>(e).teamId},
+                                  {"kind", object->Name()},
+                                  {"health", health.cur},
+                                  {"maxHealth", health.max},
+                                  {"ai", world.Has<Ai>(e) ? AiStateName(world.Get<Ai>(e).state) : "Bard"},
+                                  {"position", Rounded(object->Position())}});
+        }
+    game["characters"] = characters;
+}
+
+/// `waves`, from the start of play: the wave points left and the enemies released so far.
+void FillWaves(SnapshotContext& context, json& game) {
+    if (!PlayBegun(context))
+        return;
+    game["waves"] = {{"points", context.world.Count<Components::WavePoint>()},
+                     {"released", context.gameService.enemiesReleased}};
+}
+
 using Filler = void (*)(SnapshotContext&, json&);
 
 // Every member of the snapshot's `game` object comes from one filler here. To show a new system
@@ -151,12 +228,13 @@ using Filler = void (*)(SnapshotContext&, json&);
 // member under that name, leaving it absent while there is nothing to show (the door once
 // destroyed), and list it below. A filler reads the game's state and nothing else (no addresses,
 // no wall-clock time, no unordered containers), so that a replayed run writes the same bytes.
-constexpr Filler kFillers[] = {FillState, FillLevel, FillProgress, FillProjectiles, FillSlingshot};
+constexpr Filler kFillers[] = {FillState,     FillLevel, FillProgress,   FillProjectiles,
+                               FillSlingshot, FillDoor,  FillCharacters, FillWaves};
 
 } // namespace
 
 void GameSnapshot::FillGame(json& game) {
-    SnapshotContext context{_runtime, _world, _save, _scene};
+    SnapshotContext context{_runtime, _world, _save, _scene, _gameService};
     for (const Filler fill : kFillers)
         fill(context, game);
 }

@@ -14,14 +14,17 @@ class Runtime;
 
 namespace Client {
 
+class GameService;
 class SaveService;
 
 /// The `game` member of a snapshot while a level runs: the state of the level, the saved progress
 /// and, as their systems are built, the battle. The fields are listed in GameSnapshot.cpp.
 class GameSnapshot : public Engine::SnapshotGameProvider {
 public:
-    GameSnapshot(Engine::Runtime& runtime, Ecs::World& world, const SaveService& save, std::string scene)
-        : _runtime(runtime), _world(world), _save(save), _scene(std::move(scene)) {}
+    GameSnapshot(Engine::Runtime& runtime, Ecs::World& world, const SaveService& save, std::string scene,
+                 const GameService& gameService)
+        : _runtime(runtime), _world(world), _save(save), _scene(std::move(scene)), _gameService(gameService) {
+    }
 
     void FillGame(nlohmann::json& game) override;
 
@@ -30,6 +33,7 @@ private:
     Ecs::World& _world;
     const SaveService& _save;
     std::string _scene;
+    const GameService& _gameService;
 };
 
 } // namespace Client

@@ -125,7 +125,8 @@ void GameStartup::Start() {
         return;
     }
     Engine::SnapshotSources::Of(runtime).RegisterWorld(*_world);
-    _snapshot = std::make_unique<GameSnapshot>(runtime, *_world, *registeredSave, Object().GetScene().Name());
+    _snapshot = std::make_unique<GameSnapshot>(runtime, *_world, *registeredSave, Object().GetScene().Name(),
+                                               *_gameService);
     Engine::SnapshotSources::Of(runtime).SetGame(_snapshot.get());
 }
 

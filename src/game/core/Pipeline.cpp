@@ -13,6 +13,7 @@
 #include "game/systems/combat/CharacterDamagePrepareSystem.h"
 #include "game/systems/combat/CharacterDeadRemoveSystem.h"
 #include "game/systems/combat/CharacterDestroySystem.h"
+#include "game/systems/combat/CharacterTopFxSystem.h"
 #include "game/systems/combat/DamageSystem.h"
 #include "game/systems/combat/DoorDestroySystem.h"
 #include "game/systems/combat/EyeArea2System.h"
@@ -22,6 +23,8 @@
 #include "game/systems/game/GameSystem.h"
 #include "game/systems/game/GameWinSystem.h"
 #include "game/systems/game/LevelGroupLoadSystem.h"
+#include "game/systems/game/WavePointDeleteAllSystem.h"
+#include "game/systems/game/WavePointSystem.h"
 #include "game/systems/slingshot/ArrowRemoveSystem.h"
 #include "game/systems/slingshot/ArrowSystem.h"
 #include "game/systems/slingshot/ProjectileStoneSystem.h"
@@ -33,8 +36,6 @@
 #include "game/systems/slingshot/SlingshotQueueSystem.h"
 #include "game/systems/slingshot/SlingshotReloadSystem.h"
 #include "game/systems/slingshot/SlingshotShotSystem.h"
-#include "game/systems/game/WavePointDeleteAllSystem.h"
-#include "game/systems/game/WavePointSystem.h"
 #include "game/systems/ui/CoinCollectSystem.h"
 #include "game/systems/ui/CoinParticlesSystem.h"
 #include "game/systems/ui/GdrpSystem.h"
@@ -98,7 +99,7 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     t.Step(20, "CharacterIncreaseDamageBuffSystem");
     t.Step(21, "CharacterDamagePrepareSystem", Make<CharacterDamagePrepareSystem>())
         .Removes<CharacterDamagePrepare>();
-    t.Step(22, "CharacterTopFxSystem");
+    t.Step(22, "CharacterTopFxSystem", Make<CharacterTopFxSystem>());
     t.Step(23, "WavePointDeleteAllSystem", Make<WavePointDeleteAllSystem>());
     t.Step(24, "WavePointSystem", Make<WavePointSystem>()).Removes<WavePointSkipTimerCmd>();
     t.Step(25, "ArrowSystem", Make<ArrowSystem>());

@@ -93,8 +93,10 @@ void WavePointSystem::Release(Ecs::World& world, const EnemyWavePoint& view, std
     const Engine::SceneObject& at = view.Object();
     for (std::int32_t i = 0; i < count; ++i) {
         const glm::vec3 position = at.Position() + at.Right() * _random->Range(-kSpread, kSpread);
-        Systems::GameExtension::CreateCharacter(world, *_gameService, *_config, *_scenes, *prefab, position,
-                                                at.Rotation(), Idents::Team::EnemyId);
+        if (Ecs::IsAlive(Systems::GameExtension::CreateCharacter(world, *_gameService, *_config, *_scenes,
+                                                                 *prefab, position, at.Rotation(),
+                                                                 Idents::Team::EnemyId)))
+            ++_gameService->enemiesReleased;
     }
 }
 
