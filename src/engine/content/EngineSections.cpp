@@ -180,7 +180,19 @@ ObjectStep ReadRenderer(const JsonNode& node, LoadContext&) {
 }
 
 ObjectStep ReadAnimator(const JsonNode& node, LoadContext&) {
-    const std::string controller = node["controller"].Name();
+    // A list is a rider's animator followed by its mount's; the first one is the object's own.
+    std::string controller;
+    if (node.IsArray()) {
+        if (node.Size() == 0)
+            node.Fail("at least one animator");
+        for (std::size_t i = 0; i < node.Size(); ++i) {
+            const std::string name = node.At(i)["controller"].Name();
+            if (i == 0)
+                controller = name;
+        }
+    } else {
+        controller = node["controller"].Name();
+    }
     const nlohmann::ordered_json section = node.Raw();
     return [=](SceneObject& object, InstanceContext&) {
         AnimatorSpec& described = object.AddBehaviour<AnimatorSpec>();

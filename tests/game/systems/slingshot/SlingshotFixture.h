@@ -53,8 +53,10 @@ protected:
     static void SetUpTestSuite() {
         assets = std::make_unique<GameAssets>();
         library = std::make_unique<Engine::ContentLibrary>();
-        std::string error;
-        ASSERT_TRUE(GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, *assets, *library, nullptr, error)) << error;
+        contentError.clear();
+        if (!GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, *assets, *library, nullptr, contentError) &&
+            contentError.empty())
+            contentError = "the content was refused";
     }
     static void TearDownTestSuite() {
         library.reset();
@@ -62,6 +64,8 @@ protected:
     }
 
     void SetUp() override {
+        // Failed here, not in the suite's set-up, where gtest would only skip the tests.
+        ASSERT_TRUE(contentError.empty()) << contentError;
         playerSaves.openUnitsCount = 2; // a fresh save: the stone and the arrow
         Engine::PhysicsWorld::Install(runtime, library->Physics());
         runtime.Scenes().Register("Level", [this](Engine::Scene& scene) { Build(scene); });
@@ -158,6 +162,7 @@ protected:
 
     static inline std::unique_ptr<GameAssets> assets;
     static inline std::unique_ptr<Engine::ContentLibrary> library;
+    static inline std::string contentError;
     static constexpr float dt = 1.f / 60;
 
     Engine::Runtime runtime;
