@@ -37,8 +37,9 @@ TEST(UrlOpenerTest, OnlyAbsoluteWebAddressesAreOpened) {
         EXPECT_EQ(IsWebUrl(c.url), c.web) << c.url;
         const Status opened = opener.Open(c.url);
         EXPECT_EQ(opened.Ok(), c.web) << c.url;
-        if (!opened.Ok())
+        if (!opened.Ok()) {
             EXPECT_EQ(opened.Err().found, c.url);
+        }
     }
 }
 
