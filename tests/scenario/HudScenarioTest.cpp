@@ -48,6 +48,24 @@ TEST_F(HudScenarioTest, TheQueuePopupShowsTheReloadAndTheNextItemGreyUntilCharge
     EXPECT_DOUBLE_EQ(Fill(charged, "game.queue.ring"), 1);
 }
 
+TEST_F(HudScenarioTest, TheUpgradeButtonsTurnGreyWhenTheBalanceNoLongerCoversTheirPrice) {
+    // Exactly the units upgrade's first price: buying it leaves nothing for the next one.
+    ASSERT_EQ(Run({{{"at", 1.3}, {"snapshot", Snap("before.json")}},
+                   {{"at", 1.4}, {"click", "upgrade.units"}},
+                   {{"at", 1.5}, {"snapshot", Snap("after.json")}},
+                   {{"at", 1.6}, {"quit", true}}},
+                  noConsent, 30, "money=40 level=2"),
+              0)
+        << Output();
+    const nlohmann::json before = Snapshot("before.json");
+    const nlohmann::json after = Snapshot("after.json");
+    EXPECT_EQ(TextOf(after, "lobby.coins"), "0");
+    for (const char* button : {"upgrade.units", "upgrade.damage"}) {
+        EXPECT_EQ(Material(before, button), nullptr) << button;
+        EXPECT_EQ(Material(after, button), "grayscale") << button;
+    }
+}
+
 TEST_F(HudScenarioTest, TheConsentScreensPrivacyLinkOpensThePolicyAddress) {
     ASSERT_EQ(Run({{{"at", 1.3}, {"click", "gdrp.privacy"}}, {{"at", 1.4}, {"quit", true}}},
                   {{"initDelaySeconds", 0}, {"consentDialogApplies", true}}, 30),
