@@ -2,7 +2,7 @@
 
 #include <map>
 #include <memory>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 #include <vector>
@@ -56,10 +56,11 @@ void Log::Write(LogLevel level, std::string_view message) {
         listener(level, message);
 }
 
-bool Log::OpenFile(const std::filesystem::path& file, std::string& error) {
+bool Log::OpenFile(const std::filesystem::path& file, std::string& error, LogRotation rotation) {
     try {
         std::filesystem::create_directories(file.parent_path());
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), rotation.maxBytes,
+                                                                           rotation.keptFiles);
         State().file = std::make_shared<spdlog::logger>("file", sink);
         State().file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         State().file->set_level(spdlog::level::info);
@@ -68,6 +69,10 @@ bool Log::OpenFile(const std::filesystem::path& file, std::string& error) {
         error = fmt::format("cannot open the log file {}: {}", file.string(), e.what());
         return false;
     }
+}
+
+void Log::CloseFile() {
+    State().file.reset();
 }
 
 void Log::SetConsoleEnabled(bool enabled) {

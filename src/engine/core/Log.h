@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <fmt/format.h>
 #include <functional>
@@ -10,6 +11,13 @@
 namespace Engine {
 
 enum class LogLevel { Info, Warning, Error };
+
+/// How the log file is kept from growing without end: past `maxBytes` it is renamed with a number
+/// (game.1.log, the older ones moving up) and a new file begins; only `keptFiles` old ones stay.
+struct LogRotation {
+    std::size_t maxBytes = 4 * 1024 * 1024; ///< [Limit: > 0]
+    std::size_t keptFiles = 3;              ///< [Limit: 0..200000]
+};
 
 /// The engine log: three levels, one line per entry, to stderr and (once opened) to a file.
 /// Process-wide, like the standard error stream it writes to; main thread only.
@@ -37,7 +45,9 @@ public:
     }
 
     /// Adds the log file (created with its folder); returns false with a message on failure.
-    static bool OpenFile(const std::filesystem::path& file, std::string& error);
+    static bool OpenFile(const std::filesystem::path& file, std::string& error, LogRotation rotation = {});
+    /// Stops writing to the log file.
+    static void CloseFile();
     /// Stops writing to stderr (tests keep their output readable); the file and listeners stay.
     static void SetConsoleEnabled(bool enabled);
     /// Adds a listener that sees every entry; returns its id for RemoveListener.

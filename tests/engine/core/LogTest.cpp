@@ -1,0 +1,38 @@
+#include "engine/core/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace Engine {
+namespace {
+
+std::string Text(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(LogTest, TheFileRotatesKeepingAFewOldOnesOfBoundedSize) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "slingshot_log_test";
+    std::filesystem::remove_all(folder);
+    std::string error;
+    ASSERT_TRUE(Log::OpenFile(folder / "game.log", error, {.maxBytes = 2000, .keptFiles = 2})) << error;
+    Log::SetConsoleEnabled(false);
+    for (int i = 0; i < 300; ++i)
+        Log::Info("entry {:04} of a long run that keeps writing", i);
+    Log::SetConsoleEnabled(true);
+    Log::CloseFile();
+
+    for (const char* name : {"game.log", "game.1.log", "game.2.log"}) {
+        ASSERT_TRUE(std::filesystem::exists(folder / name)) << name;
+        EXPECT_LE(std::filesystem::file_size(folder / name), 2000u) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "game.3.log")) << "only two old files are kept";
+    EXPECT_NE(Text(folder / "game.log").find("entry 0299"), std::string::npos) << "the newest entries";
+    EXPECT_NE(Text(folder / "game.1.log").find("entry 02"), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace Engine
