@@ -2,8 +2,10 @@
 
 #include "ecs/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
 #include "game/components/Combat.h"
 #include "game/core/GameService.h"
+#include "game/views/CharacterView.h"
 
 namespace Client {
 
@@ -11,6 +13,10 @@ ProjectileHit ProjectileHit::Of(const GameService& gameService, const Engine::Co
     const Ecs::Entity registered = gameService.FindCollider(&collider);
     if (Ecs::IsAlive(registered))
         return {registered, nullptr};
+    // A character's colliders sit on its object or below it; its view knows its entity.
+    if (CharacterView* view = collider.Object().GetBehaviourInParent<CharacterView>())
+        if (Ecs::IsAlive(view->ecsEntity))
+            return {view->ecsEntity, &view->Object()};
     return {};
 }
 
