@@ -33,7 +33,11 @@ TEST_F(BattleScenarioTest, ALevelLeftAloneIsLostWhenTheDoorFalls) {
     for (const auto& e : Events())
         lost = lost || (e["name"] == "level_finish" && e["params"]["result"] == "lose");
     EXPECT_TRUE(lost);
-    EXPECT_FALSE(Snapshot("end.json")["game"].contains("door")) << Snapshot("end.json")["game"].dump();
+    const nlohmann::json end = Snapshot("end.json");
+    EXPECT_FALSE(end["game"].contains("door")) << end["game"].dump();
+    // The attackers' blows and the door's fall were heard.
+    EXPECT_GT(end["audio"]["sounds"].value("sword_blow", 0), 0) << end["audio"].dump();
+    EXPECT_EQ(end["audio"]["sounds"].value("door_break", 0), 1) << end["audio"].dump();
 }
 
 } // namespace

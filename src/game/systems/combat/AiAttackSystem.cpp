@@ -123,6 +123,8 @@ void AiAttackSystem::AttackTarget(Ecs::World& world, const Character& ch, const 
     else if (view && view->unitAttackType == UnitAttackType::Remote && view->projectile)
         amount = view->projectile->damage;
     world.Get<CharacterDamagePrepare>(world.NewEntity()).Init(eye.targetEntity, eye.target, entity, amount);
+    world.Get<CharacterAttackEvent>(world.NewEntity()).ranged =
+        view && view->unitAttackType == UnitAttackType::Remote;
 }
 
 } // namespace Client
