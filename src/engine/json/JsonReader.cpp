@@ -110,8 +110,10 @@ private:
     }
     std::string CurrentPath() const {
         std::string path;
-        for (const Frame& frame : _frames)
-            path += "/" + (frame.array ? std::to_string(frame.index) : PointerToken(frame.key));
+        for (const Frame& frame : _frames) {
+            path += '/';
+            path += frame.array ? std::to_string(frame.index) : PointerToken(frame.key);
+        }
         return path;
     }
 
