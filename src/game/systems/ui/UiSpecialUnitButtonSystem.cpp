@@ -49,7 +49,7 @@ void UiSpecialUnitButtonSystem::Show() {
         const SpecialUnitButtonConfig::Item* entry = level > 0 ? _config->GetItemWithLevel(level) : nullptr;
         if (level > 0 && (!entry || entry->availableItems.empty()))
             Engine::Log::Error("UiSpecialUnitButtonSystem: no special unit is listed for level {}",
-                               level + 1);
+                               std::int64_t(level) + 1);
         if (!entry || entry->availableItems.empty()) {
             _world->DelEntity(e);
             continue;

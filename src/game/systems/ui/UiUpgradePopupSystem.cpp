@@ -15,7 +15,9 @@
 #include "game/views/CanvasView.h"
 #include "game/views/UpgradePopup.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <limits>
 #include <string_view>
 
@@ -100,7 +102,8 @@ void UiUpgradePopupSystem::UpdateButtons2(UiUpgradePopup& popup) {
             button->checkRv = false;
         }
         if (slot)
-            slot->SetLevelLabelValue(level + 1);
+            slot->SetLevelLabelValue(
+                std::int32_t(std::min<std::int64_t>(std::int64_t(level) + 1, INT32_MAX)));
         if (id == PlayerUpgradeService::unitsId && IsUnitsAtMax()) {
             if (slot)
                 slot->SetButtonState(UpgradePopupSlot::ButtonState::MaxLevel);
