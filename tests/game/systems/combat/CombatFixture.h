@@ -30,7 +30,7 @@
 namespace Client::CombatTest {
 
 /// What a test soldier's template has.
-struct SoldierSpec {
+struct SoldierStats {
     UnitAttackType attack = UnitAttackType::Melee;
     CharacterAiType ai = CharacterAiType::Attacking;
     float reach = 1.5f;
@@ -58,40 +58,40 @@ struct CombatFixture : Engine::Testing::RuntimeFixture {
 
     /// A soldier template; its root carries the view, the agent and the body, its "Model" child
     /// the animator and the blow receiver.
-    std::unique_ptr<Engine::Template> Template(const SoldierSpec& spec, std::string name = "Soldier") {
-        return std::make_unique<Engine::Template>(name, [this, spec](Engine::SceneObject& root) {
+    std::unique_ptr<Engine::Template> Template(const SoldierStats& stats, std::string name = "Soldier") {
+        return std::make_unique<Engine::Template>(name, [this, stats](Engine::SceneObject& root) {
             CharacterView& view = root.AddBehaviour<CharacterView>();
-            view.unitAttackType = spec.attack;
-            view.aiType = spec.ai;
-            view.meeleAttackDistance = spec.reach;
-            view.damage = spec.damage;
-            view.health = spec.health;
-            view.attackOnlyDoor = spec.attackOnlyDoor;
+            view.unitAttackType = stats.attack;
+            view.aiType = stats.ai;
+            view.meeleAttackDistance = stats.reach;
+            view.damage = stats.damage;
+            view.health = stats.health;
+            view.attackOnlyDoor = stats.attackOnlyDoor;
             view.navAgent = &root.AddBehaviour<Engine::NavAgent>();
             view.bodyMeshRenderer = &root.AddBehaviour<Engine::SkinnedCharacterRenderer>("soldier");
             root.AddBehaviour<Engine::Collider>().SetCapsule(0.35f, 1.8f);
             Engine::SceneObject& model = Scenes().CreateObject("Model", &root);
-            if (spec.animator)
+            if (stats.animator)
                 view.animator = &model.AddBehaviour<Engine::Animator>(controller);
             model.AddBehaviour<CharacterAnim>().characterView = &view;
             Engine::SceneObject& point = Scenes().CreateObject("BlowPoint", &root);
             point.SetLocalPosition({0, 1.2f, 0.7f});
             view.blowPoint = &point;
-            if (spec.attack == UnitAttackType::Remote && spec.projectile) {
+            if (stats.attack == UnitAttackType::Remote && stats.projectile) {
                 CharacterProjectileConfig projectile;
                 projectile.damage = 7;
                 projectile.useParabolicTrajectory = true;
                 view.projectile = std::make_shared<const CharacterProjectileConfig>(projectile);
             }
-            if (spec.healthBar)
+            if (stats.healthBar)
                 view.healthBar =
                     &Scenes().CreateObject("Bar", &root).AddBehaviour<HealthBar_InstanceCanvas>();
         });
     }
 
     /// A soldier of `team` at `position`, made by the game's one creation path.
-    Ecs::Entity Spawn(std::int32_t team, const glm::vec3& position, const SoldierSpec& spec = {}) {
-        templates.push_back(Template(spec));
+    Ecs::Entity Spawn(std::int32_t team, const glm::vec3& position, const SoldierStats& stats = {}) {
+        templates.push_back(Template(stats));
         return Systems::GameExtension::CreateCharacter(
             world, gameService, config, Scenes(), *templates.back(), position, glm::quat(1, 0, 0, 0), team);
     }

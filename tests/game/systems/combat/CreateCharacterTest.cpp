@@ -84,7 +84,7 @@ TEST_F(CreateCharacterTest, TheTemplateChoosesTheBrainTheBarAndWhoMayGoForTheDoo
     struct Case {
         const char* name;
         std::int32_t team;
-        CombatTest::SoldierSpec spec;
+        CombatTest::SoldierStats stats;
         bool ai, bard, bar, onlyDoor;
     };
     const Case cases[] = {
@@ -101,7 +101,7 @@ TEST_F(CreateCharacterTest, TheTemplateChoosesTheBrainTheBarAndWhoMayGoForTheDoo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Ecs::Entity e = Spawn(c.team, {0, 0, 0}, c.spec);
+        const Ecs::Entity e = Spawn(c.team, {0, 0, 0}, c.stats);
         EXPECT_EQ(world.Has<Ai>(e), c.ai);
         EXPECT_EQ(world.Has<AiBard>(e), c.bard);
         EXPECT_TRUE(world.Has<EyeArea2>(e));
