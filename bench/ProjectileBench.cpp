@@ -49,9 +49,9 @@ struct FlightLevel {
     SlingshotView* view = nullptr;
 
     FlightLevel() {
-        std::string error;
-        if (!GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, nullptr, error))
-            throw std::runtime_error(error);
+        if (Engine::Status loaded = GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, nullptr);
+            !loaded)
+            throw std::runtime_error(loaded.Err().Text());
         Engine::PhysicsWorld::Install(runtime, library.Physics());
         runtime.Scenes().Register("Level", [this](Engine::Scene& scene) {
             Engine::SceneObject& ground = scene.CreateObject("Ground");

@@ -7,21 +7,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
-#include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> bytes(data, size);
-    std::string error;
-    Tavrine::NrbfGraph graph;
-    Tavrine::NrbfReader::Read(bytes, graph, error);
+    (void)Tavrine::NrbfReader::Read(bytes);
 
-    Client::SaveService state;
-    if (!Tavrine::SaveFormatter::Deserialize(bytes, state, error))
+    Engine::Result<Client::SaveService> state = Tavrine::SaveFormatter::Deserialize(bytes);
+    if (!state)
         return 0;
-    std::vector<std::uint8_t> written = Tavrine::SaveFormatter::Serialize(state);
-    Client::SaveService again;
-    if (!Tavrine::SaveFormatter::Deserialize(written, again, error) ||
-        Tavrine::SaveFormatter::Serialize(again) != written)
+    std::vector<std::uint8_t> written = Tavrine::SaveFormatter::Serialize(*state);
+    Engine::Result<Client::SaveService> again = Tavrine::SaveFormatter::Deserialize(written);
+    if (!again || Tavrine::SaveFormatter::Serialize(*again) != written)
         std::abort();
     return 0;
 }

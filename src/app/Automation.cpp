@@ -45,8 +45,8 @@ std::vector<std::pair<const char*, std::string>> AutomationOptions::Outputs() co
     return outputs;
 }
 
-bool Automation::Start(Engine::Runtime& runtime, Engine::Input& input, const AutomationOptions& options,
-                       std::uint32_t seed, std::string& error) {
+Engine::Status Automation::Start(Engine::Runtime& runtime, Engine::Input& input,
+                                 const AutomationOptions& options, std::uint32_t seed) {
     _runtime = &runtime;
     _options = options;
     _autoplay = std::make_unique<Autoplay>(runtime, input, seed, AutoplaySkill{options.autoplaySkill});
@@ -55,8 +55,9 @@ bool Automation::Start(Engine::Runtime& runtime, Engine::Input& input, const Aut
         Engine::Result<Engine::Script> script =
             Engine::Script::Load(options.script, Engine::Window::IsKeyName);
         if (!script) {
-            error = "--script: " + script.Err().Text();
-            return false;
+            Engine::Error error = script.Err();
+            error.file = "--script: " + error.file;
+            return error;
         }
         _runner = std::make_unique<Engine::ScriptRunner>(std::move(*script), runtime, input);
         _runner->SetSnapshot([&runtime](const std::filesystem::path& file, std::string& message) {
@@ -71,7 +72,7 @@ bool Automation::Start(Engine::Runtime& runtime, Engine::Input& input, const Aut
         runtime.Scenes().DontDestroyOnLoad(watcher);
         watcher.AddBehaviour<FocusRecorder>(*_recorder);
     }
-    return true;
+    return {};
 }
 
 void Automation::SetScreenshot(Engine::ScriptRunner::Screenshot screenshot) {
@@ -106,28 +107,27 @@ void Automation::AfterRender() {
     }
 }
 
-int Automation::Finish(std::string& error) {
-    int status = 0;
-    auto failed = [&](const std::string& message) {
-        error += (error.empty() ? "" : "\n") + message;
-        status = 3;
+std::vector<RunFailure> Automation::Finish() {
+    std::vector<RunFailure> failures;
+    auto failed = [&](Engine::Error error, std::string what) {
+        failures.emplace_back(std::move(error), kExitScriptFailed, std::move(what));
     };
     if (_runner) {
         _runner->Finish();
         if (_runner->Failed())
-            failed(_runner->Failure());
+            failed({}, _runner->Failure());
     }
     std::string message;
     if (_recorder && !_recorder->Write(_options.record, message))
-        failed("--record: " + message);
+        failed({}, "--record: " + message);
     if (!_options.snapshot.empty() && !Engine::SnapshotWriter::Write(*_runtime, _options.snapshot, message))
-        failed("--snapshot: " + message);
+        failed({}, "--snapshot: " + message);
     if (!_options.screenshot.empty() && !_screenshotResult)
-        failed(
-            fmt::format("--screenshot: the run ended at {:.2f} s, before the screenshot's time {:g} s came; "
-                        "nothing was written to {}",
-                        _runtime->GetTime().time, _options.screenshotAt, _options.screenshot));
+        failed({_options.screenshot, "",
+                fmt::format("a frame drawn at {:g} s of the engine clock", _options.screenshotAt),
+                fmt::format("the run ended at {:.2f} s; nothing was written", _runtime->GetTime().time)},
+               "--screenshot");
     else if (_screenshotResult && !_screenshotResult->empty())
-        failed("--screenshot: " + *_screenshotResult);
-    return status;
+        failed({}, "--screenshot: " + *_screenshotResult);
+    return failures;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Autoplay.h"
+#include "app/RunFailure.h"
 #include "engine/automation/InputRecorder.h"
 #include "engine/automation/ScriptRunner.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class CommandLine;
@@ -35,20 +37,19 @@ struct AutomationOptions {
 /// Plays, records and snapshots one run of the game.
 class Automation {
 public:
-    /// Loads the script; false with a message naming the file when it cannot be played.
-    /// The bot's choices draw on `seed`.
-    bool Start(Engine::Runtime& runtime, Engine::Input& input, const AutomationOptions& options,
-               std::uint32_t seed, std::string& error);
+    /// Loads the script, or names the fault that keeps it from being played (the file after
+    /// "--script: "). The bot's choices draw on `seed`.
+    Engine::Status Start(Engine::Runtime& runtime, Engine::Input& input, const AutomationOptions& options,
+                         std::uint32_t seed);
     /// Gives the script and --screenshot the way to write screenshots (a windowed run).
     void SetScreenshot(Engine::ScriptRunner::Screenshot screenshot);
     /// Step 1 of every frame, after the window queued its events and before they take effect.
     void BeforeInput();
     /// After the frame was drawn, before it is shown.
     void AfterRender();
-    /// The run ended: checks the script, writes the recording and the snapshot. Returns the exit
-    /// status: 0, or 3 when the script failed or a requested file was not written (the message in
-    /// `error`).
-    int Finish(std::string& error);
+    /// The run ended: checks the script, writes the recording and the snapshot. Returns each failure
+    /// (kExitScriptFailed): the script's, and each requested file that was not written.
+    std::vector<RunFailure> Finish();
 
 private:
     Engine::Runtime* _runtime = nullptr;

@@ -2,37 +2,47 @@
 
 #include "app/GameOptions.h"
 #include "app/GameRuntime.h"
+#include "app/RunFailure.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Log.h"
 
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace {
+
+/// The one way a run ends in failure: each failure is told once on standard error and kept in the log
+/// file (`stopped` says how the run ended), and the game exits with the status of the last, the gravest.
+int Ended(const std::vector<RunFailure>& failures, std::string_view stopped) {
+    int status = kExitOk;
+    for (const RunFailure& failure : failures) {
+        Engine::Log::SetConsoleEnabled(false);
+        Engine::Log::Error("Slingshot {}: {}", stopped, failure.Text());
+        Engine::Log::SetConsoleEnabled(true);
+        std::fprintf(stderr, "slingshot: %s\n%s", failure.Text().c_str(), failure.help.c_str());
+        status = failure.status;
+    }
+    return status;
+}
+
+} // namespace
 
 int RunGame(int argc, char** argv) {
     GameOptions options;
     Engine::CommandLine commandLine = options.Declare();
-    std::vector<std::string_view> args(argv, argv + argc);
     std::string error;
-    if (!commandLine.Parse(args, error)) {
-        std::fprintf(stderr, "slingshot: %s\n\n%s", error.c_str(), GameUsage(commandLine).c_str());
-        return kExitBadArguments;
-    }
+    if (!commandLine.Parse(std::vector<std::string_view>(argv, argv + argc), error))
+        return Ended({RunFailure({}, kExitBadArguments, error, "\n" + GameUsage(commandLine))},
+                     "cannot start");
     if (options.help) {
         std::printf("%s", GameHelp(commandLine).c_str());
         return kExitOk;
     }
     GameRuntime game(options);
-    std::optional<StartFailure> failure;
-    if (Engine::Status checked = options.Check(); !checked)
-        failure = StartFailure{checked.Err(), kExitBadArguments};
-    else
-        failure = game.Assemble();
-    if (failure) {
-        std::fprintf(stderr, "slingshot: %s\n", failure->error.Text().c_str());
-        Engine::Log::Error("Slingshot cannot start: {}", failure->error.Text());
-        return failure->status;
-    }
-    return game.Run();
+    if (std::optional<RunFailure> failure = game.Assemble())
+        return Ended({*failure}, "cannot start");
+    return Ended(game.Run(), "ended with a failure");
 }

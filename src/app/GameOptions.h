@@ -1,21 +1,13 @@
 #pragma once
 
 #include "app/Automation.h"
+#include "app/RunFailure.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Result.h"
 #include "engine/display/Display.h"
 
 #include <cstdint>
 #include <string>
-
-/// The exit statuses of the game, one place for the code and for --help.
-enum ExitStatus : int {
-    kExitOk = 0,
-    kExitStartFailed = 1,  ///< The data folder, the content, the display or the window could not start.
-    kExitBadArguments = 2, ///< A bad option, script or output path, or the data folder is in use.
-    kExitScriptFailed = 3, ///< The script failed, or a requested output file was not written.
-    kExitProgressLost = 4, ///< The save or analytics events could not be written.
-};
 
 /// Every option of the game.
 struct GameOptions {

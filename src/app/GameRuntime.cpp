@@ -16,7 +16,6 @@
 #include "game/core/save/SaveUtility.h"
 
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -53,9 +52,10 @@ GameRuntime::~GameRuntime() {
 }
 
 // Every module in the order of the frame's stages; a module that needs another takes it as an argument.
-std::optional<StartFailure> GameRuntime::Assemble() {
+std::optional<RunFailure> GameRuntime::Assemble() {
     std::string error;
     const std::pair<ExitStatus, std::function<Engine::Status()>> steps[] = {
+        {kExitBadArguments, [&] { return _options.Check(); }},
         {kExitStartFailed,
          [&] {
              return Refused(_runtime.GetPaths().Init(_options.dataDir, _options.contentDir, error), error);
@@ -106,13 +106,13 @@ std::optional<StartFailure> GameRuntime::Assemble() {
          [&] {
              Demos::RegisterDemos(_runtime.Scenes());
              RegisterRagdollDemo(_runtime.Scenes(), _game.Library());
-             return Refused(_game.Load(_runtime, error), error);
+             return _game.Load(_runtime);
          }},
         {kExitBadArguments, [&] { return StartScene(); }},
     };
     for (const auto& [status, step] : steps)
         if (Engine::Status done = step(); !done)
-            return StartFailure{done.Err(), status};
+            return RunFailure(done.Err(), status);
     return std::nullopt;
 }
 
@@ -128,9 +128,10 @@ Engine::Status GameRuntime::OpenLogAndClearLeftovers() {
 }
 
 Engine::Status GameRuntime::InstallAutomation() {
-    std::string error;
-    if (!_automation.Start(_runtime, _runtime.GetInput(), _options.automation, _options.seed, error))
-        return Engine::Error{error, "", "", ""};
+    if (Engine::Status started =
+            _automation.Start(_runtime, _runtime.GetInput(), _options.automation, _options.seed);
+        !started)
+        return started;
     _runtime.AddStage(Engine::FrameStage::ScriptedInput, [this](float) { _automation.BeforeInput(); });
     if (_display.GetWindow()) {
         _automation.SetScreenshot([this](const std::filesystem::path& file, std::string& message) {
@@ -151,25 +152,22 @@ Engine::Status GameRuntime::StartScene() {
     return {};
 }
 
-int GameRuntime::Run() {
+std::vector<RunFailure> GameRuntime::Run() {
     Engine::Log::Info("Slingshot starting: {}, seed {}, fixed delta {:.4f} s, data folder {}",
                       _options.headless ? "headless" : "windowed", _options.seed, _options.fixedDt,
                       _runtime.GetPaths().PersistentDataPath().string());
     const std::uint64_t frames = _display.Run(_options.maxSeconds, _options.fixedDt);
     Engine::Log::Info("Slingshot stopping after {} frames, {:.2f} s of game time", frames,
                       _runtime.GetTime().time);
-    std::string error;
-    int status = _automation.Finish(error);
-    if (status != kExitOk)
-        std::fprintf(stderr, "slingshot: %s\n", error.c_str());
-    if (const std::optional<Engine::Error>& failure = _runtime.Failure()) {
-        std::fprintf(stderr, "slingshot: %s\n", failure->Text().c_str());
-        status = kExitStartFailed;
-    }
-    const int lostEvents = ReportLostEvents(_runtime);
+    std::vector<RunFailure> failures = _automation.Finish();
+    if (const std::optional<Engine::Error>& failure = _runtime.Failure())
+        failures.emplace_back(*failure, kExitStartFailed);
+    std::optional<RunFailure> lostEvents = LostEvents(_runtime);
     ShutDown();
-    const int lostSave = ReportLostSave();
-    return lostSave ? lostSave : lostEvents ? lostEvents : status;
+    for (const std::optional<RunFailure>& lost : {std::move(lostEvents), LostSave()})
+        if (lost)
+            failures.push_back(*lost);
+    return failures;
 }
 
 void GameRuntime::ShutDown() {

@@ -2,6 +2,7 @@
 
 #include "app/Automation.h"
 #include "app/GameOptions.h"
+#include "app/RunFailure.h"
 #include "engine/Runtime.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Result.h"
@@ -10,12 +11,7 @@
 #include "game/core/GameBoot.h"
 
 #include <optional>
-
-/// Why a run could not start: the error and the exit status the game ends with.
-struct StartFailure {
-    Engine::Error error;
-    ExitStatus status = kExitStartFailed;
-};
+#include <vector>
 
 /// One run of the game: the runtime with every module of the engine and the game plugged in.
 class GameRuntime {
@@ -26,12 +22,13 @@ public:
     GameRuntime(const GameRuntime&) = delete;
     GameRuntime& operator=(const GameRuntime&) = delete;
 
-    /// Installs every module into the runtime, in the order of the frame's stages; the first that
-    /// cannot start stops the assembly and is returned.
-    std::optional<StartFailure> Assemble();
-    /// Runs until quit or the end of --max-seconds, then shuts down; returns the exit status, which
-    /// also tells of progress that could not be written.
-    int Run();
+    /// Checks the options, then installs every module into the runtime, in the order of the frame's
+    /// stages; the first that cannot start stops the assembly and is returned.
+    std::optional<RunFailure> Assemble();
+    /// Runs until quit or the end of --max-seconds, then shuts down. Returns what failed, the gravest
+    /// last: the script and the requested files, a failure that stopped the run, then the progress
+    /// that could not be written.
+    std::vector<RunFailure> Run();
 
 private:
     /// The log file in the data folder, and the temporary save file a killed run left.

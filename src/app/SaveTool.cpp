@@ -85,12 +85,12 @@ struct IntegerField {
     void (*apply)(Client::SaveService&, std::int32_t);
 };
 
-bool ParseChange(std::string_view assignment, const Ranges& ranges, Change& change, std::string& error) {
+/// The change that `assignment` (KEY=VALUE) asks for, or the error naming the key, the values it takes
+/// and the value found.
+Engine::Result<Change> ParseChange(std::string_view assignment, const Ranges& ranges) {
     const std::size_t eq = assignment.find('=');
-    if (eq == std::string_view::npos) {
-        error = fmt::format("expected KEY=VALUE, got '{}'", assignment);
-        return false;
-    }
+    if (eq == std::string_view::npos)
+        return Engine::Error{"", "", "KEY=VALUE", fmt::format("'{}'", assignment)};
     const std::string_view key = assignment.substr(0, eq);
     const std::string_view text = assignment.substr(eq + 1);
     constexpr std::int32_t kMaxUpgrade = 999;
@@ -119,56 +119,49 @@ bool ParseChange(std::string_view assignment, const Ranges& ranges, Change& chan
         std::int64_t value = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < field.min ||
-            value > field.max) {
-            error = fmt::format("{}: expected a whole number from {} to {}, got '{}'", key, field.min,
-                                field.max, text);
-            return false;
-        }
-        change = [apply = field.apply, value](Client::SaveService& s) { apply(s, std::int32_t(value)); };
-        return true;
+            value > field.max)
+            return Engine::Error{std::string(key), "",
+                                 fmt::format("a whole number from {} to {}", field.min, field.max),
+                                 fmt::format("'{}'", text)};
+        return Change(
+            [apply = field.apply, value](Client::SaveService& s) { apply(s, std::int32_t(value)); });
     }
-    auto boolean = [&](void (*apply)(Client::SaveService&, bool)) {
-        if (text != "true" && text != "false") {
-            error = fmt::format("{}: expected true or false, got '{}'", key, text);
-            return false;
-        }
+    auto boolean = [&](void (*apply)(Client::SaveService&, bool)) -> Engine::Result<Change> {
+        if (text != "true" && text != "false")
+            return Engine::Error{std::string(key), "", "true or false", fmt::format("'{}'", text)};
         const bool value = text == "true";
-        change = [apply, value](Client::SaveService& s) { apply(s, value); };
-        return true;
+        return Change([apply, value](Client::SaveService& s) { apply(s, value); });
     };
     if (key == "isDirty")
         return boolean([](Client::SaveService& s, bool v) { s.moneyService->isDirty = v; });
     if (key == "isGdrpFirstShow")
         return boolean([](Client::SaveService& s, bool v) { s.netServiceSaves->isGdrpFirstShow = v; });
-    error = fmt::format("unknown key '{}'", key);
-    return false;
+    return Engine::Error{"", "",
+                         "one of the keys money, isDirty, unitsLevel, hpLevel, damageLevel, level, "
+                         "openUnitsCount, experience, isGdrpFirstShow",
+                         fmt::format("'{}'", key)};
 }
 
-enum class ReadStatus { Read, NoFile, Broken };
-
-/// Reads the saved state without the game's repair: a broken file is reported and never deleted.
-ReadStatus ReadState(const std::filesystem::path& path, Client::SaveService& state, std::string& error) {
+/// The saved state as it is on disk, without the game's repair (none when there is no file), or why the
+/// file cannot be read; a broken file is never deleted here.
+Engine::Result<std::optional<Client::SaveService>> ReadState(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
-        return ReadStatus::NoFile;
-    std::vector<std::uint8_t> bytes;
-    if (!Tavrine::SaveUtility::ReadFile(path, bytes, error))
-        return ReadStatus::Broken;
-    if (!Tavrine::SaveFormatter::Deserialize(bytes, state, error)) {
-        error = fmt::format("{} is broken: {}", path.string(), error);
-        return ReadStatus::Broken;
-    }
-    return ReadStatus::Read;
+        return std::optional<Client::SaveService>();
+    Engine::Result<Client::SaveService> read = Tavrine::SaveUtility::Read(path);
+    if (!read)
+        return read.Err();
+    return std::optional(std::move(read).Value());
 }
 
-/// Moves a broken save aside as "gs.broken-<UTC time>" so that nothing of it is lost.
-bool MoveAside(const std::filesystem::path& path, std::filesystem::path& moved, std::string& error) {
+/// Moves a broken save aside as "gs.broken-<UTC time>" so that nothing of it is lost; returns where.
+Engine::Result<std::filesystem::path> MoveAside(const std::filesystem::path& path) {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    moved = path;
+    std::filesystem::path moved = path;
     moved += std::string(".broken-") + stamp;
     for (int n = 2; std::filesystem::exists(moved); ++n) {
         moved = path;
@@ -177,9 +170,9 @@ bool MoveAside(const std::filesystem::path& path, std::filesystem::path& moved, 
     std::error_code ec;
     std::filesystem::rename(path, moved, ec);
     if (ec)
-        error = fmt::format("cannot move the broken {} aside to {}: {}", path.string(), moved.string(),
-                            ec.message());
-    return !ec;
+        return Engine::Error{path.string(), "", "a broken file that can be moved aside to " + moved.string(),
+                             ec.message()};
+    return moved;
 }
 
 } // namespace
@@ -222,9 +215,12 @@ int RunSaveTool(int argc, char** argv) {
         const Client::Config& config = *loaded;
         const Ranges ranges{std::max(config.upgradePopupConfig.unitsMaxLevel - 1, 0),
                             std::int32_t(config.playerExperience.lockItems.size())};
-        for (const std::string_view assignment : assignments)
-            if (!ParseChange(assignment, ranges, changes.emplace_back(), error))
-                return Fail(2, error);
+        for (const std::string_view assignment : assignments) {
+            Engine::Result<Change> change = ParseChange(assignment, ranges);
+            if (!change)
+                return Fail(2, change.Err().Text());
+            changes.push_back(std::move(change).Value());
+        }
     }
 
     Engine::Paths paths;
@@ -238,14 +234,16 @@ int RunSaveTool(int argc, char** argv) {
     if (utility.RemoveLeftover(Client::SaveService::fileName))
         std::fprintf(stderr, "slingshot save: removed the temporary save file that a killed run left\n");
 
-    Client::SaveService state;
-    const ReadStatus status = ReadState(path, state, error);
-    if (status == ReadStatus::Broken && command != "reset")
-        return Fail(1, error +
+    Engine::Result<std::optional<Client::SaveService>> read = ReadState(path);
+    if (!read && command != "reset")
+        return Fail(1, "the save file is broken: " + read.Err().Text() +
                            ". The file is left in place: 'slingshot save reset' moves it aside and writes a "
                            "fresh state; the game deletes it on its next start");
+    Client::SaveService state;
+    if (read && *read)
+        state = std::move(**read);
     if (command == "show") {
-        if (status == ReadStatus::NoFile) {
+        if (read && !*read) {
             std::fprintf(stderr,
                          "slingshot save: no save file at %s; the game starts with this fresh state\n",
                          path.string().c_str());
@@ -255,20 +253,22 @@ int RunSaveTool(int argc, char** argv) {
         return 0;
     }
     if (command == "reset") {
-        std::filesystem::path moved;
-        if (status == ReadStatus::Broken) {
-            if (!MoveAside(path, moved, error))
-                return Fail(1, error);
-            std::fprintf(stderr, "slingshot save: %s\nslingshot save: moved the broken file aside to %s\n",
-                         error.c_str(), moved.string().c_str());
+        if (!read) {
+            Engine::Result<std::filesystem::path> moved = MoveAside(path);
+            if (!moved)
+                return Fail(1, moved.Err().Text());
+            std::fprintf(stderr,
+                         "slingshot save: the save file is broken: %s\nslingshot save: moved the broken file "
+                         "aside to %s\n",
+                         read.Err().Text().c_str(), moved->string().c_str());
         }
         state = Client::SaveService{};
     }
     state.CreateMissingParts();
     for (const Change& change : changes)
         change(state);
-    if (!state.Save(utility, error))
-        return Fail(1, error);
+    if (Engine::Status saved = state.Save(utility); !saved)
+        return Fail(1, saved.Err().Text());
     std::fprintf(stderr, "slingshot save: wrote %s\n", path.string().c_str());
     Print(state);
     return 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -196,13 +197,12 @@ TEST_F(SavePeerTest, TheGameReadsEveryFileThePeerWritesAndWritesTheSameLayout) {
             arguments += " " + assignment;
         Peer(arguments);
 
-        std::vector<std::uint8_t> bytes;
-        std::string error;
-        ASSERT_TRUE(Tavrine::SaveUtility::ReadFile(file, bytes, error)) << error;
-        SaveService read;
-        ASSERT_TRUE(Tavrine::SaveFormatter::Deserialize(bytes, read, error)) << c.name << ": " << error;
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        Engine::Result<SaveService> read = Tavrine::SaveUtility::Read(file);
+        ASSERT_TRUE(read.Ok()) << c.name << ": " << read.Err().Text();
         SaveService expected = StateOf(c);
-        EXPECT_EQ(Describe(read), Describe(expected)) << c.name;
+        EXPECT_EQ(Describe(*read), Describe(expected)) << c.name;
         EXPECT_EQ(WithoutLibraryName(Tavrine::SaveFormatter::Serialize(expected)), WithoutLibraryName(bytes))
             << c.name;
     }

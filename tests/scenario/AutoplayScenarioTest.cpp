@@ -23,7 +23,8 @@ TEST_F(AutoplayScenarioTest, TheBotStartsPlayFromTheLobbyAndAScriptSwitchesItOnA
         {"switched off", {{{"at", 0}, {"autoplay", false}}, atFive}, "--autoplay", "Lobby"},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(Run(c.script, nlohmann::json::object(), 5.5, "", c.options), 0) << c.name << "\n" << Output();
+        ASSERT_EQ(Run(c.script, nlohmann::json::object(), 5.5, "", c.options), 0) << c.name << "\n"
+                                                                                  << Output();
         EXPECT_EQ(Snapshot("end.json")["game"]["state"], c.state) << c.name;
         std::filesystem::remove_all(dir / "data");
     }

@@ -32,7 +32,8 @@ TEST(CommandLineScenarioTest, EachFaultIsNamedAndStopsTheGameBeforeItStarts) {
         const Scenario::Ran ran = Scenario::RunSlingshot(
             folder.Path(), c.args + " --data-dir data --max-seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY");
         EXPECT_EQ(ran.status, c.status) << c.args << "\n" << ran.output;
-        EXPECT_NE(ran.output.find(c.message), std::string::npos) << c.args << "\n" << ran.output;
+        EXPECT_EQ(Scenario::Occurrences(ran.output, c.message), 1u) << c.args << ": said once\n"
+                                                                    << ran.output;
         if (c.status == 2) {
             EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data")) << c.args << ": nothing ran";
         }
@@ -109,8 +110,9 @@ TEST(CommandLineScenarioTest, AScreenshotWhoseTimeNeverCameFailsTheRun) {
         int status;
         std::string message;
     };
-    for (const Case& c : {Case{"0.2", 0, "Screenshot written to shot.png"},
-                          Case{"50", 3, "--screenshot: the run ended at"}}) {
+    for (const Case& c :
+         {Case{"0.2", 0, "Screenshot written to shot.png"},
+          Case{"50", 3, "slingshot: --screenshot: shot.png: expected a frame drawn at 50 s"}}) {
         Tavrine::Test::TemporaryFolder folder;
         const Scenario::Ran ran = Scenario::RunSlingshot(
             folder.Path(), "--data-dir data --max-seconds 0.5 --screenshot shot.png --screenshot-at " + c.at,

@@ -80,7 +80,8 @@ TEST(DemoScenesScenario, AnUnknownSceneIsRefusedByName) {
     Tavrine::Test::TemporaryFolder folder;
     const DemoRun run = RunScene(folder.Path(), "NoSuchDemo");
     EXPECT_EQ(run.status, 2) << run.output;
-    EXPECT_NE(run.output.find("--scene: expected the name of a scene (found \"NoSuchDemo\")"), std::string::npos)
+    EXPECT_NE(run.output.find("--scene: expected the name of a scene (found \"NoSuchDemo\")"),
+              std::string::npos)
         << run.output;
 }
 

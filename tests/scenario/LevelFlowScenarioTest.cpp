@@ -1,6 +1,7 @@
 // The game as a player meets it: the real executable, headless and seeded, driven by a script
 // through the input path and read through its snapshots, analytics file, log and save.
 #include "PlayedGame.h"
+#include "engine/json/ContentFaults.h"
 #include "game/core/save/SaveService.h"
 #include "game/core/save/SaveUtility.h"
 
@@ -76,8 +77,7 @@ TEST_F(LevelFlowScenarioTest, TheSnapshotShowsTheLevelAndTheSavedProgressUnderGa
         save.levelSaves->level = 2;
         *save.upgradeSaves = {1, 2, 3};
         save.playerSaves->openUnitsCount = 4;
-        std::string error;
-        ASSERT_TRUE(save.Save(writer, error)) << error;
+        ASSERT_TRUE(Engine::Testing::Loaded(save.Save(writer)));
     }
     const nlohmann::json script = {{{"at", 0.5}, {"snapshot", Snap("startup.json")}},
                                    {{"at", 1.5}, {"snapshot", Snap("lobby.json")}}};

@@ -20,6 +20,14 @@ inline std::string ReadText(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+/// How many times `part` occurs in `text`.
+inline std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 /// Runs `slingshot ARGS` in `dir` through the shell (ARGS is shell text), `env` before it.
 inline Ran RunSlingshot(const std::filesystem::path& dir, const std::string& args,
                         const std::string& env = "") {

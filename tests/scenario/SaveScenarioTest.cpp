@@ -1,6 +1,7 @@
 // Saved values that the game cannot use as they are (written by another tool): the game plays the
 // nearest values it knows and leaves the stored ones alone.
 #include "RunGame.h"
+#include "engine/json/ContentFaults.h"
 #include "game/core/save/SaveService.h"
 #include "game/core/save/SaveUtility.h"
 #include "game/core/save/TemporaryFolder.h"
@@ -22,8 +23,7 @@ TEST(SaveScenarioTest, ALevelOutsideItsRangePlaysAsTheNearestAndStaysStored) {
             Tavrine::SaveUtility writer(folder.Path() / "data");
             Client::SaveService save = Client::SaveService::Load(writer);
             save.levelSaves->level = c.level;
-            std::string error;
-            ASSERT_TRUE(save.Save(writer, error)) << error;
+            ASSERT_TRUE(Engine::Testing::Loaded(save.Save(writer)));
         }
         std::ofstream(folder.Path() / "script.json") << R"([{"at": 1.5, "snapshot": "lobby.json"}])";
         const Scenario::Ran ran = Scenario::RunSlingshot(

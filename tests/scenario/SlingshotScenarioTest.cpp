@@ -1,6 +1,7 @@
 // The shot as a player makes it: the real executable, headless and seeded, pressing on the field
 // and read through its snapshots.
 #include "RunGame.h"
+#include "engine/json/ContentFaults.h"
 #include "game/core/save/SaveService.h"
 #include "game/core/save/SaveUtility.h"
 #include "game/core/save/TemporaryFolder.h"
@@ -19,8 +20,7 @@ protected:
         Tavrine::SaveUtility utility(dir / "data");
         Client::SaveService save = Client::SaveService::Load(utility);
         prepare(save);
-        std::string error;
-        ASSERT_TRUE(save.Save(utility, error)) << error;
+        ASSERT_TRUE(Engine::Testing::Loaded(save.Save(utility)));
         std::ofstream(dir / "script.json") << script.dump();
         const Scenario::Ran ran = Scenario::RunSlingshot(
             dir, "--headless --seed 7 --data-dir data --script script.json --max-seconds " +

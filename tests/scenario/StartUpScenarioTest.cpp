@@ -27,7 +27,8 @@ TEST(StartUpScenarioTest, AModuleThatCannotStartStopsTheRunNamingItsFault) {
         const Scenario::Ran ran =
             Scenario::RunSlingshot(folder.Path(), "--headless --data-dir data --max-seconds 1 " + c.args);
         EXPECT_EQ(ran.status, c.status) << c.args << "\n" << ran.output;
-        EXPECT_NE(ran.output.find(c.message), std::string::npos) << c.args << "\n" << ran.output;
+        EXPECT_EQ(Scenario::Occurrences(ran.output, c.message), 1u) << c.args << ": said once\n"
+                                                                    << ran.output;
         EXPECT_EQ(ran.output.find("Slingshot starting"), std::string::npos) << c.args << ": no frame ran";
         const std::string log = Scenario::ReadText(folder.Path() / "data" / "logs" / "game.log");
         EXPECT_NE(log.find("[error] Slingshot cannot start: "), std::string::npos) << c.args << "\n" << log;

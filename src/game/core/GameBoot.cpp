@@ -64,21 +64,18 @@ Engine::Status CheckConfigNames(const Config& config, const std::string& file,
 
 } // namespace
 
-bool GameBoot::LoadContent(const std::filesystem::path& contentDir, GameAssets& assets,
-                           Engine::ContentLibrary& library, const Engine::AnimationLibrary* animations,
-                           std::string& error, const Engine::UiSpriteAtlas* sprites) {
+Engine::Status GameBoot::LoadContent(const std::filesystem::path& contentDir, GameAssets& assets,
+                                     Engine::ContentLibrary& library,
+                                     const Engine::AnimationLibrary* animations,
+                                     const Engine::UiSpriteAtlas* sprites) {
     auto config = ConfigLoader::Load(contentDir);
-    if (!config) {
-        error = config.Err().Text();
-        return false;
-    }
+    if (!config)
+        return config.Err();
     assets.config = std::move(config).Value();
     assets.netServicesPrefab.emplace(NetServicesPrefab(assets.config));
     auto sounds = Engine::SoundDefinitions::Load(contentDir);
-    if (!sounds) {
-        error = sounds.Err().Text();
-        return false;
-    }
+    if (!sounds)
+        return sounds.Err();
     auto moments = SoundMoments::Load(contentDir, [&](const std::string& name, bool music) {
         for (const auto& track : sounds->tracks)
             if (track.name == name)
@@ -88,43 +85,33 @@ bool GameBoot::LoadContent(const std::filesystem::path& contentDir, GameAssets& 
                 return !music;
         return false;
     });
-    if (!moments) {
-        error = moments.Err().Text();
-        return false;
-    }
+    if (!moments)
+        return moments.Err();
     assets.soundMoments = std::move(*moments);
     assets.library = &library;
     Engine::RegisterRenderSections(library.Registry());
     if (animations)
         Engine::RegisterAnimatorSection(library.Registry(), *animations);
     RegisterGameContent(library.Registry(), assets);
-    if (auto loaded = library.LoadFolder(contentDir); !loaded) {
-        error = loaded.Err().Text();
-        return false;
-    }
-    if (!library.HasScene(startupScene)) {
-        error = fmt::format("{}: the game starts on the scene \"{}\", which is missing",
-                            (contentDir / "scenes").string(), startupScene);
-        return false;
-    }
-    if (auto named =
-            CheckConfigNames(assets.config, (contentDir / ConfigLoader::fileName).string(), library, sprites);
-        !named) {
-        error = named.Err().Text();
-        return false;
-    }
-    return true;
+    if (auto loaded = library.LoadFolder(contentDir); !loaded)
+        return loaded;
+    if (!library.HasScene(startupScene))
+        return Engine::Error{(contentDir / "scenes").string(), "",
+                             fmt::format("the scene \"{}\" that the game starts on", startupScene), "none"};
+    return CheckConfigNames(assets.config, (contentDir / ConfigLoader::fileName).string(), library, sprites);
 }
 
-bool GameBoot::Load(Engine::Runtime& runtime, std::string& error) {
+Engine::Status GameBoot::Load(Engine::Runtime& runtime) {
     Engine::AnimationWorld* animation = Engine::AnimationWorld::Of(runtime);
     Engine::UiWorld* ui = Engine::UiWorld::Of(runtime);
-    if (!LoadContent(runtime.GetPaths().ContentDir(), _assets, _library,
-                     animation ? &animation->Library() : nullptr, error, ui ? &ui->Sprites() : nullptr))
-        return false;
+    if (Engine::Status loaded =
+            LoadContent(runtime.GetPaths().ContentDir(), _assets, _library,
+                        animation ? &animation->Library() : nullptr, ui ? &ui->Sprites() : nullptr);
+        !loaded)
+        return loaded;
     Engine::PhysicsWorld::Install(runtime, _library.Physics());
     _library.RegisterScenes(runtime.Scenes());
-    return true;
+    return {};
 }
 
 void GameBoot::Start(Engine::Runtime& runtime) {

@@ -37,9 +37,10 @@ namespace {
 void SaveIfRegistered() {
     SaveService* save = Tavrine::Service<SaveService>::Get(false);
     Tavrine::SaveUtility* utility = Tavrine::Service<Tavrine::SaveUtility>::Get(false);
-    std::string error;
-    if (save && utility && !save->Save(*utility, error))
-        Engine::Log::Error("GameStartup: {}", error);
+    if (!save || !utility)
+        return;
+    if (Engine::Status saved = save->Save(*utility); !saved)
+        Engine::Log::Error("GameStartup: {}", saved.Err().Text());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/core/save/TemporaryFolder.h"
 
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace Client {
@@ -30,8 +31,8 @@ protected:
 };
 
 TEST_F(GameBootTest, TheShippedContentLoadsWithEveryReaderAndNamesShippedControllers) {
-    std::string error;
-    EXPECT_TRUE(GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, &animations, error)) << error;
+    EXPECT_TRUE(
+        Engine::Testing::Loaded(GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, &animations)));
     EXPECT_TRUE(library.HasScene("Startup"));
     for (const auto& group : assets.config.levelGroupConfig.groups)
         for (const auto& level : group.levels)
@@ -50,14 +51,16 @@ TEST_F(GameBootTest, EveryNameTheConfigurationHoldsMustExist) {
          "config.json: at /config/playerExperience/lockItems/6: expected a lock "
          "item whose characterPrefab names a template under templates/ (found "
          "\"Knight\")"},
+        {"scenes/Startup.json",
+         "scenes: expected the scene \"Startup\" that the game starts on (found none)"},
     };
     for (const auto& c : cases) {
         const auto content = CopyOfContent();
         std::filesystem::remove(content / c.removed);
-        std::string error;
         Engine::ContentLibrary fresh;
-        EXPECT_FALSE(GameBoot::LoadContent(content, assets, fresh, &animations, error));
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        const Engine::Status loaded = GameBoot::LoadContent(content, assets, fresh, &animations);
+        ASSERT_FALSE(loaded.Ok()) << c.removed;
+        EXPECT_NE(loaded.Err().Text().find(c.message), std::string::npos) << loaded.Err().Text();
         std::filesystem::remove_all(content);
     }
 }
@@ -66,10 +69,10 @@ TEST_F(GameBootTest, AnUnknownGameBehaviourFieldNamesTheFileAndPath) {
     const auto content = CopyOfContent();
     std::ofstream(content / "scenes" / "Startup.json")
         << R"({"objects": [{"name": "Startup", "behaviours": [{"type": "ServicesInit", "prefab": "X"}]}]})";
-    std::string error;
-    EXPECT_FALSE(GameBoot::LoadContent(content, assets, library, &animations, error));
-    EXPECT_NE(error.find("Startup.json"), std::string::npos) << error;
-    EXPECT_NE(error.find("/objects/0/behaviours/0"), std::string::npos) << error;
+    const Engine::Status loaded = GameBoot::LoadContent(content, assets, library, &animations);
+    ASSERT_FALSE(loaded.Ok());
+    EXPECT_THAT(loaded.Err().file, testing::EndsWith("content/scenes/Startup.json")) << loaded.Err().Text();
+    EXPECT_THAT(loaded.Err().where, testing::StartsWith("/objects/0/behaviours/0")) << loaded.Err().Text();
 }
 
 } // namespace

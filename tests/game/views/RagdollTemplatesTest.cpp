@@ -29,9 +29,9 @@ TEST(RagdollTemplatesTest, EveryUnitsRagdollBuildsABodyOnEachBoneItsTableNames) 
     ASSERT_TRUE(animation.LoadContent(SLINGSHOT_CONTENT_DIR).Ok());
     GameAssets assets;
     Engine::ContentLibrary library;
-    std::string error;
-    ASSERT_TRUE(GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, &animation.Library(), error))
-        << error;
+    const Engine::Status loaded =
+        GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, &animation.Library());
+    ASSERT_TRUE(loaded.Ok()) << loaded.Err().Text();
     Engine::PhysicsWorld::Install(runtime, library.Physics());
     Engine::LogCapture log;
     for (const char* kind : {"Swordsman", "Archer", "Bard", "Spearman", "Knight", "Champion"}) {

@@ -4,13 +4,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <optional>
 #include <unistd.h>
 
 namespace Tavrine {
 namespace {
 
-std::string Failure(std::string_view what, const std::filesystem::path& path) {
-    return fmt::format("cannot {} {}: {}", what, path.string(), std::strerror(errno));
+/// The failed step as an error: the file, what it should have allowed and the system's reason.
+Engine::Error Failure(const std::filesystem::path& path, std::string expected) {
+    return Engine::Error{path.string(), "", std::move(expected), std::strerror(errno)};
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -46,35 +48,26 @@ std::filesystem::path AtomicFile::TemporaryPath(const std::filesystem::path& pat
     return temporary;
 }
 
-bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                       std::string& error) {
+Engine::Status AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::filesystem::path temporary = TemporaryPath(path);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = Failure("create", temporary);
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes);
-    if (!ok)
-        error = Failure("write", temporary);
-    if (ok && ::fsync(fd) != 0) {
-        error = Failure("flush", temporary);
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        error = Failure("close", temporary);
-        ok = false;
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = Failure(fmt::format("rename {} over", temporary.string()), path);
-        ok = false;
-    }
-    if (!ok) {
+    if (fd < 0)
+        return Failure(temporary, "a temporary file that can be created");
+    std::optional<Engine::Error> error;
+    if (!WriteAll(fd, bytes))
+        error = Failure(temporary, "a temporary file that can be written whole");
+    else if (::fsync(fd) != 0)
+        error = Failure(temporary, "a temporary file that can be flushed to the disk");
+    if (::close(fd) != 0 && !error)
+        error = Failure(temporary, "a temporary file that can be closed");
+    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0)
+        error = Failure(path, fmt::format("a file that {} can be renamed over", temporary.string()));
+    if (error) {
         ::unlink(temporary.c_str());
-        return false;
+        return *std::move(error);
     }
     SyncFolder(path.parent_path());
-    return true;
+    return {};
 }
 
 } // namespace Tavrine

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <string>
 
 namespace Tavrine {
 
@@ -15,10 +16,9 @@ public:
     /// The temporary file used while `path` is written.
     static std::filesystem::path TemporaryPath(const std::filesystem::path& path);
 
-    /// Writes `bytes` to `path`; false with a message naming the file and the cause when it fails, in which
+    /// Writes `bytes` to `path`, or returns the error naming the file and the system's reason, in which
     /// case `path` is untouched and no temporary file is left.
-    static bool Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                      std::string& error);
+    static Engine::Status Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 };
 
 } // namespace Tavrine

@@ -54,22 +54,28 @@ public:
             else if (IsClassRecord(type))
                 ReadClass(type, 0);
             else
-                Fail(fmt::format("unexpected record type {} between objects", static_cast<int>(type)));
+                Fail("a library, string or class record between objects", RecordName(type));
         }
         CheckReferences();
         return std::move(_graph);
     }
 
 private:
-    [[noreturn]] void Fail(std::string_view what) const {
-        throw SaveReadError(fmt::format("at byte {}: {}", _recordStart, what));
+    /// Unwinds the read with what was expected at the record being read and what was found there.
+    [[noreturn]] void Fail(std::string expected, std::string found) const {
+        throw SaveReadError(
+            Engine::Error{"", fmt::format("byte {}", _recordStart), std::move(expected), std::move(found)});
+    }
+
+    static std::string RecordName(RecordType type) {
+        return fmt::format("record type {}", static_cast<int>(type));
     }
 
     std::size_t Remaining() const { return _bytes.size() - _offset; }
 
     void Need(std::size_t count, std::string_view what) {
         if (count > Remaining())
-            Fail(fmt::format("{} needs {} bytes but only {} remain", what, count, Remaining()));
+            Fail(fmt::format("{} bytes for {}", count, what), fmt::format("{} bytes left", Remaining()));
     }
 
     std::uint8_t Byte() {
@@ -91,7 +97,7 @@ private:
     std::int32_t Count(std::string_view what, std::size_t minBytesEach) {
         std::int32_t count = Int32();
         if (count < 0)
-            Fail(fmt::format("{} is negative ({})", what, count));
+            Fail(fmt::format("{}, 0 or more", what), std::to_string(count));
         Need(static_cast<std::size_t>(count) * minBytesEach, what);
         return count;
     }
@@ -99,9 +105,9 @@ private:
     std::int32_t ObjectId() {
         std::int32_t id = Int32();
         if (id == 0)
-            Fail("object identifier 0");
+            Fail("an object identifier other than 0", "0");
         if (!_objectIds.insert(id).second)
-            Fail(fmt::format("object identifier {} is used twice", id));
+            Fail("an object identifier not used before", fmt::format("identifier {} used twice", id));
         return id;
     }
 
@@ -111,7 +117,7 @@ private:
         for (int group = 0;; ++group) {
             std::uint8_t part = Byte();
             if (group == 4 && part > 0x07)
-                Fail("a string length that does not fit in 31 bits");
+                Fail("a string length that fits in 31 bits", fmt::format("length byte {:#04x}", part));
             length |= static_cast<std::uint32_t>(part & 0x7F) << (7 * group);
             if (!(part & 0x80))
                 break;
@@ -124,27 +130,27 @@ private:
 
     void ReadHeader() {
         _recordStart = 0;
-        if (static_cast<RecordType>(Byte()) != RecordType::SerializedStreamHeader)
-            Fail("the stream does not start with a serialization header");
+        if (auto type = static_cast<RecordType>(Byte()); type != RecordType::SerializedStreamHeader)
+            Fail("a stream that starts with a serialization header", RecordName(type));
         _graph.rootId = Int32();
         Int32(); // header identifier, unused
         std::int32_t major = Int32();
         std::int32_t minor = Int32();
         if (major != 1 || minor != 0)
-            Fail(fmt::format("format version {}.{}, expected 1.0", major, minor));
+            Fail("format version 1.0", fmt::format("version {}.{}", major, minor));
     }
 
     void ReadLibrary() {
         std::int32_t id = Int32();
         String(); // the library name: readers ignore it
         if (!_libraries.insert(id).second)
-            Fail(fmt::format("library identifier {} is declared twice", id));
+            Fail("a library identifier not declared before", fmt::format("library {} declared twice", id));
     }
 
     void UseLibrary() {
         std::int32_t id = Int32();
         if (!_libraries.contains(id))
-            Fail(fmt::format("library {} is used before it is declared", id));
+            Fail("a library declared before it is used", fmt::format("library {}, not declared", id));
     }
 
     std::int32_t ReadString() {
@@ -170,8 +176,8 @@ private:
         for (std::int32_t i = 0; i < count; ++i) {
             metadata.memberNames.push_back(String());
             if (!seen.insert(metadata.memberNames.back()).second)
-                Fail(fmt::format("member {} of {} appears twice", metadata.memberNames.back(),
-                                 metadata.className));
+                Fail(fmt::format("members of {} with distinct names", metadata.className),
+                     fmt::format("member {} twice", metadata.memberNames.back()));
         }
         return metadata;
     }
@@ -183,7 +189,7 @@ private:
         for (MemberType& type : metadata.memberTypes) {
             std::uint8_t code = Byte();
             if (code > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
-                Fail(fmt::format("unknown member type {}", code));
+                Fail("a member type from 0 to 7", std::to_string(code));
             type.binaryType = static_cast<BinaryType>(code);
         }
         for (MemberType& type : metadata.memberTypes) {
@@ -209,13 +215,13 @@ private:
         std::uint8_t code = Byte();
         bool known = code >= 1 && code <= 18 && code != 4;
         if (!known)
-            Fail(fmt::format("unknown primitive type {}", code));
+            Fail("a primitive type from 1 to 18, other than 4", std::to_string(code));
         return static_cast<PrimitiveType>(code);
     }
 
     std::int32_t ReadClass(RecordType type, int depth) {
         if (depth > maxInlineDepth)
-            Fail("objects nested too deeply");
+            Fail(fmt::format("objects nested at most {} deep", maxInlineDepth), "objects nested too deeply");
         std::int32_t id = 0;
         std::shared_ptr<const ClassMetadata> shared;
         if (type == RecordType::ClassWithId) {
@@ -223,8 +229,8 @@ private:
             std::int32_t metadataId = Int32();
             auto found = _metadata.find(metadataId);
             if (found == _metadata.end())
-                Fail(fmt::format("object {} reuses the metadata of {}, which comes before no class record",
-                                 id, metadataId));
+                Fail(fmt::format("object {} to reuse the metadata of an earlier class record", id),
+                     fmt::format("the metadata of {}, which no class record before it has", metadataId));
             shared = found->second;
         } else {
             auto read = std::make_shared<ClassMetadata>(ReadClassInfo(id));
@@ -275,7 +281,7 @@ private:
         case RecordType::MemberReference: {
             std::int32_t id = Int32();
             if (id == 0)
-                Fail("a reference to object 0");
+                Fail("a reference to an object other than 0", "a reference to object 0");
             _references.push_back(id);
             return NrbfReference{id};
         }
@@ -288,7 +294,7 @@ private:
         default:
             if (IsClassRecord(type))
                 return NrbfReference{ReadClass(type, depth + 1)};
-            Fail(fmt::format("unexpected record type {} as a member value", static_cast<int>(type)));
+            Fail("a null, reference, primitive, string or class record as a member value", RecordName(type));
         }
     }
 
@@ -297,7 +303,7 @@ private:
         case PrimitiveType::Boolean: {
             std::uint8_t value = Byte();
             if (value > 1)
-                Fail(fmt::format("boolean value {}", value));
+                Fail("a boolean, 0 or 1", fmt::format("boolean value {}", value));
             return value == 1;
         }
         case PrimitiveType::Int32:
@@ -328,7 +334,8 @@ private:
             ReadChar();
             break;
         default:
-            Fail(fmt::format("primitive type {} has no value", static_cast<int>(type)));
+            Fail("a primitive type that has a value",
+                 fmt::format("primitive type {}", static_cast<int>(type)));
         }
         return NrbfOtherValue{static_cast<std::uint8_t>(type)};
     }
@@ -345,24 +352,26 @@ private:
         else if (lead >= 0xF0 && lead < 0xF5)
             Unsigned(3);
         else
-            Fail(fmt::format("a character that starts with byte {:#04x}", lead));
+            Fail("a character in UTF-8", fmt::format("a character that starts with byte {:#04x}", lead));
     }
 
     /// Objects that reuse metadata copy its member names: a budget in proportion to the stream's size
     /// keeps a small stream from describing a huge graph.
     void Spend(std::size_t bytes) {
         if (bytes > _budget)
-            Fail("the stream describes a graph far larger than itself");
+            Fail("a graph in proportion to the size of its stream",
+                 "a stream that describes a graph far larger than itself");
         _budget -= bytes;
     }
 
     void CheckReferences() {
         _recordStart = _offset;
         if (!_objectIds.contains(_graph.rootId))
-            Fail(fmt::format("the root object {} is not in the stream", _graph.rootId));
+            Fail("the root object in the stream", fmt::format("no root object {}", _graph.rootId));
         for (std::int32_t id : _references)
             if (!_objectIds.contains(id))
-                Fail(fmt::format("a reference to object {}, which is not in the stream", id));
+                Fail("references to objects in the stream",
+                     fmt::format("a reference to object {}, which is not in it", id));
     }
 
     std::span<const std::uint8_t> _bytes;
@@ -378,13 +387,11 @@ private:
 
 } // namespace
 
-bool NrbfReader::Read(std::span<const std::uint8_t> bytes, NrbfGraph& graph, std::string& error) {
+Engine::Result<NrbfGraph> NrbfReader::Read(std::span<const std::uint8_t> bytes) {
     try {
-        graph = Parser(bytes).Parse();
-        return true;
+        return Parser(bytes).Parse();
     } catch (const SaveReadError& failure) {
-        error = failure.what();
-        return false;
+        return failure.Error();
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "game/core/save/NrbfGraph.h"
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace Tavrine {
 
@@ -15,9 +15,10 @@ namespace Tavrine {
 /// read failures; every length and count is checked against the bytes that remain before it is used.
 class NrbfReader {
 public:
-    /// Fills `graph` and returns true, or returns false with `error` naming what is wrong and the byte
-    /// offset where it was found. Bytes after the message-end record are ignored.
-    static bool Read(std::span<const std::uint8_t> bytes, NrbfGraph& graph, std::string& error);
+    /// The graph, or the error: where is the byte offset of the record at fault, with what was expected
+    /// there and what was found (the file is left for the caller to name). Bytes after the message-end
+    /// record are ignored.
+    static Engine::Result<NrbfGraph> Read(std::span<const std::uint8_t> bytes);
 };
 
 } // namespace Tavrine

@@ -37,6 +37,27 @@ const NrbfValue* FindValue(const NrbfObject& object, std::string_view name) {
     return member ? &member->value : nullptr;
 }
 
+/// What a value is, for messages.
+std::string Kind(const NrbfValue& value) {
+    struct Namer {
+        std::string operator()(NrbfNull) const { return "null"; }
+        std::string operator()(bool) const { return "a boolean"; }
+        std::string operator()(std::int32_t) const { return "a 32-bit integer"; }
+        std::string operator()(NrbfReference) const { return "an object"; }
+        std::string operator()(NrbfOtherValue other) const {
+            return other.primitiveType ? fmt::format("a value of primitive type {}", other.primitiveType)
+                                       : "a string";
+        }
+    };
+    return std::visit(Namer{}, value);
+}
+
+[[noreturn]] void Mismatch(const NrbfObject& object, std::string_view member, std::string expected,
+                           std::string found) {
+    throw SaveReadError(Engine::Error{"", fmt::format("{}.{}", object.className, member), std::move(expected),
+                                      std::move(found)});
+}
+
 template <class T>
 T Primitive(const NrbfObject& object, std::string_view name, T fallback, std::string_view typeName) {
     const NrbfValue* value = FindValue(object, name);
@@ -44,15 +65,15 @@ T Primitive(const NrbfObject& object, std::string_view name, T fallback, std::st
         return fallback;
     if (const T* typed = std::get_if<T>(value))
         return *typed;
-    throw SaveReadError(fmt::format("member {} of {} is not a {}", name, object.className, typeName));
+    Mismatch(object, name, std::string(typeName), Kind(*value));
 }
 
 std::int32_t Int(const NrbfObject& object, std::string_view name) {
-    return Primitive<std::int32_t>(object, name, 0, "32-bit integer");
+    return Primitive<std::int32_t>(object, name, 0, "a 32-bit integer");
 }
 
 bool Bool(const NrbfObject& object, std::string_view name) {
-    return Primitive<bool>(object, name, false, "boolean");
+    return Primitive<bool>(object, name, false, "a boolean");
 }
 
 /// The object of the root's part `member`, or null when the part is absent.
@@ -63,19 +84,18 @@ const NrbfObject* Part(const NrbfGraph& graph, const NrbfObject& root, std::stri
         return nullptr;
     const NrbfReference* reference = std::get_if<NrbfReference>(value);
     if (!reference)
-        throw SaveReadError(fmt::format("member {} of {} is not an object", member, root.className));
+        Mismatch(root, member, fmt::format("a {}", className), Kind(*value));
     const NrbfObject* object = graph.FindObject(reference->id);
     if (object->className != className)
-        throw SaveReadError(fmt::format("member {} of {} is a {}, not a {}", member, root.className,
-                                        object->className, className));
+        Mismatch(root, member, fmt::format("a {}", className), fmt::format("a {}", object->className));
     return object;
 }
 
 void ReadParts(const NrbfGraph& graph, Client::SaveService& state) {
     const NrbfObject& root = *graph.FindObject(graph.rootId);
     if (root.className != saveServiceClass)
-        throw SaveReadError(
-            fmt::format("the root object is a {}, not a {}", root.className, saveServiceClass));
+        throw SaveReadError(Engine::Error{"", "the root object", fmt::format("a {}", saveServiceClass),
+                                          fmt::format("a {}", root.className)});
     if (const NrbfObject* money = Part(graph, root, "moneyService", moneyServiceClass)) {
         state.moneyService = std::make_unique<Client::MoneyService>();
         state.moneyService->SetAmount(Int(*money, "_amount"));
@@ -129,19 +149,16 @@ std::vector<std::uint8_t> SaveFormatter::Serialize(const Client::SaveService& st
     return NrbfWriter::Write(graph, libraryName);
 }
 
-bool SaveFormatter::Deserialize(std::span<const std::uint8_t> bytes, Client::SaveService& state,
-                                std::string& error) {
-    NrbfGraph graph;
-    if (!NrbfReader::Read(bytes, graph, error))
-        return false;
+Engine::Result<Client::SaveService> SaveFormatter::Deserialize(std::span<const std::uint8_t> bytes) {
+    Engine::Result<NrbfGraph> graph = NrbfReader::Read(bytes);
+    if (!graph)
+        return graph.Err();
     try {
-        Client::SaveService read;
-        ReadParts(graph, read);
-        state = std::move(read);
-        return true;
+        Client::SaveService state;
+        ReadParts(*graph, state);
+        return state;
     } catch (const SaveReadError& mismatch) {
-        error = mismatch.what();
-        return false;
+        return mismatch.Error();
     }
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "engine/core/Result.h"
+#include "game/core/save/SaveService.h"
+
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
-
-namespace Client {
-class SaveService;
-}
 
 namespace Tavrine {
 
@@ -20,11 +18,11 @@ public:
     static constexpr std::string_view libraryName = "Slingshot.Game";
 
     static std::vector<std::uint8_t> Serialize(const Client::SaveService& graph);
-    /// Fills the parts the stream holds (absent parts stay null) and returns true, or returns false with
-    /// `error` saying what is wrong: a malformed stream, another root class, a member of the wrong type.
-    /// Members are matched by name; members the state lacks are ignored, and absent ones keep their defaults.
-    static bool Deserialize(std::span<const std::uint8_t> bytes, Client::SaveService& graph,
-                            std::string& error);
+    /// The state with the parts the stream holds (absent parts stay null), or the error: a malformed
+    /// stream (at its byte offset), another root class, a member of the wrong type (at class.member);
+    /// the file is left for the caller to name. Members are matched by name; members the state lacks
+    /// are ignored, and absent ones keep their defaults.
+    static Engine::Result<Client::SaveService> Deserialize(std::span<const std::uint8_t> bytes);
 };
 
 } // namespace Tavrine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <exception>
 #include <string>
 #include <utility>
@@ -7,14 +9,16 @@
 namespace Tavrine {
 
 /// The save module's one way to unwind a reader of the save format: thrown where a byte or a member
-/// is not what the format says, caught where the read started and turned into its error.
+/// is not what the format says, caught where the read started and returned as its error.
 class SaveReadError : public std::exception {
 public:
-    explicit SaveReadError(std::string message) : _message(std::move(message)) {}
-    const char* what() const noexcept override { return _message.c_str(); }
+    explicit SaveReadError(Engine::Error error) : _error(std::move(error)), _text(_error.Text()) {}
+    const char* what() const noexcept override { return _text.c_str(); }
+    const Engine::Error& Error() const { return _error; }
 
 private:
-    std::string _message;
+    Engine::Error _error;
+    std::string _text;
 };
 
 } // namespace Tavrine

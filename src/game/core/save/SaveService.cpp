@@ -11,8 +11,8 @@ SaveService SaveService::Load(Tavrine::SaveUtility& utility) {
     return service;
 }
 
-bool SaveService::Save(Tavrine::SaveUtility& utility, std::string& error) const {
-    return utility.Save(*this, fileName, error);
+Engine::Status SaveService::Save(Tavrine::SaveUtility& utility) const {
+    return utility.Save(*this, fileName);
 }
 
 void SaveService::CreateMissingParts() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "game/core/save/LevelSaves.h"
 #include "game/core/save/MoneyService.h"
 #include "game/core/save/NetServiceSaves.h"
@@ -7,7 +8,6 @@
 #include "game/core/save/UpgradeSaves.h"
 
 #include <memory>
-#include <string>
 
 namespace Tavrine {
 class SaveUtility;
@@ -30,8 +30,8 @@ public:
     /// The saved state, or the fresh state when there is no file or it is broken (a broken file is deleted
     /// and logged); parts missing from the file are created fresh.
     static SaveService Load(Tavrine::SaveUtility& utility);
-    /// Writes the whole state; false with a message naming the file and the cause when it fails.
-    bool Save(Tavrine::SaveUtility& utility, std::string& error) const;
+    /// Writes the whole state; the error names the file and the cause.
+    Engine::Status Save(Tavrine::SaveUtility& utility) const;
 
     /// Creates each absent part as in a fresh state (`playerSaves` with two open units).
     void CreateMissingParts();

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace Tavrine {
 
@@ -23,45 +24,44 @@ std::filesystem::path SaveUtility::GetPath(std::string_view name) const {
     return Folder() / name;
 }
 
-bool SaveUtility::CheckFolder(std::string& error) {
+Engine::Status SaveUtility::CheckFolder() {
     if (_cacheCheckForder)
-        return true;
+        return {};
     std::error_code ec;
     std::filesystem::path folder = Folder();
     std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder)) {
-        error = fmt::format("cannot create the save folder {}: {}", folder.string(),
-                            ec ? ec.message() : "a file stands in its place");
-        return false;
-    }
+    if (ec || !std::filesystem::is_directory(folder))
+        return Engine::Error{folder.string(), "", "a save folder that can be created",
+                             ec ? ec.message() : "a file in its place"};
     _cacheCheckForder = true;
-    return true;
+    return {};
 }
 
-bool SaveUtility::Save(const Client::SaveService& graph, std::string_view name, std::string& error) {
-    const bool saved =
-        CheckFolder(error) && AtomicFile::Write(GetPath(name), SaveFormatter::Serialize(graph), error);
-    _lastFailure = saved ? "" : error;
+Engine::Status SaveUtility::Save(const Client::SaveService& graph, std::string_view name) {
+    Engine::Status saved = CheckFolder();
+    if (saved)
+        saved = AtomicFile::Write(GetPath(name), SaveFormatter::Serialize(graph));
+    _lastFailure.reset();
+    if (!saved)
+        _lastFailure = saved.Err();
     return saved;
 }
 
 std::optional<Client::SaveService> SaveUtility::Load(std::string_view name) {
-    std::string error;
-    if (!CheckFolder(error)) {
-        Engine::Log::Error("SaveUtility: {}", error);
+    if (Engine::Status folder = CheckFolder(); !folder) {
+        Engine::Log::Error("SaveUtility: {}", folder.Err().Text());
         return std::nullopt;
     }
     std::filesystem::path path = GetPath(name);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    Client::SaveService graph;
-    if (ReadFile(path, bytes, error) && SaveFormatter::Deserialize(bytes, graph, error))
-        return graph;
+    Engine::Result<Client::SaveService> read = Read(path);
+    if (read)
+        return std::move(read).Value();
     std::filesystem::remove(path, ec);
     Engine::Log::Error("SaveUtility: ErrorLoad {}", name);
-    Engine::Log::Warning("SaveUtility: {}: {}", path.string(), error);
+    Engine::Log::Warning("SaveUtility: {}", read.Err().Text());
     return std::nullopt;
 }
 
@@ -71,25 +71,28 @@ void SaveUtility::Clear() {
     _cacheCheckForder = false;
 }
 
-bool SaveUtility::ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
-                           std::string& error) {
+Engine::Result<Client::SaveService> SaveUtility::Read(const std::filesystem::path& path) {
+    auto refused = [&](std::string expected, std::string found) {
+        return Engine::Error{path.string(), "", std::move(expected), std::move(found)};
+    };
     std::error_code ec;
     std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = fmt::format("cannot read {}: {}", path.string(), ec.message());
-        return false;
-    }
-    if (size > maxFileSize) {
-        error = fmt::format("{} holds {} bytes, more than a saved state ever takes", path.string(), size);
-        return false;
-    }
+    if (ec)
+        return refused("a readable file", ec.message());
+    if (size > maxFileSize)
+        return refused(fmt::format("a saved state of at most {} bytes", maxFileSize),
+                       fmt::format("{} bytes", size));
     std::ifstream in(path, std::ios::binary);
-    bytes.resize(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        error = fmt::format("cannot read {}", path.string());
-        return false;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        return refused("a readable file", "a read error");
+    Engine::Result<Client::SaveService> state = SaveFormatter::Deserialize(bytes);
+    if (!state) {
+        Engine::Error error = state.Err();
+        error.file = path.string();
+        return error;
     }
-    return true;
+    return state;
 }
 
 bool SaveUtility::RemoveLeftover(std::string_view name) const {

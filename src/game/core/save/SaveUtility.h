@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "game/core/save/SaveService.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace Tavrine {
 
@@ -23,33 +22,33 @@ public:
 
     /// The persistent data folder + "/TavrineSaves/" + `name`.
     std::filesystem::path GetPath(std::string_view name) const;
-    /// Creates the save folder if it is missing, once per object; false with a message if it cannot.
-    bool CheckFolder(std::string& error);
-    /// Replaces the file `name` with `graph` whole (see AtomicFile); false with a message on failure, in
-    /// which case the previous file is untouched.
-    bool Save(const Client::SaveService& graph, std::string_view name, std::string& error);
+    /// Creates the save folder if it is missing, once per object; the error names the folder.
+    Engine::Status CheckFolder();
+    /// Replaces the file `name` with `graph` whole (see AtomicFile); on failure the previous file is
+    /// untouched and the error names the file and the system's reason.
+    Engine::Status Save(const Client::SaveService& graph, std::string_view name);
     /// The graph stored in `name`; none, without a message, when there is no file. A file that cannot be
     /// read as a `Client.SaveService` is deleted, "SaveUtility: ErrorLoad " + `name` is logged as an
     /// error (the cause follows as a warning) and none is returned. Absent parts stay null.
     std::optional<Client::SaveService> Load(std::string_view name);
     /// Deletes the save folder with everything in it, if it exists.
     void Clear();
-    /// Why the last save failed; empty when it succeeded or none was made (progress is then on disk).
-    const std::string& LastFailure() const { return _lastFailure; }
+    /// Why the last save failed; none when it succeeded or none was made (progress is then on disk).
+    const std::optional<Engine::Error>& LastFailure() const { return _lastFailure; }
     /// Removes the temporary file of `name` that a run killed while saving left behind; true when
     /// there was one. Call it only while holding the data folder's lock (no save can be under way).
     bool RemoveLeftover(std::string_view name) const;
 
-    /// Reads the bytes of `path` (at most maxFileSize); false with a message naming the file otherwise.
-    static bool ReadFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
-                         std::string& error);
+    /// Reads the saved state in `path` (at most maxFileSize bytes) as it is, without the repair of
+    /// Load: absent parts stay null, and a broken file is left in place. The error names the file.
+    static Engine::Result<Client::SaveService> Read(const std::filesystem::path& path);
 
 private:
     std::filesystem::path Folder() const;
 
     std::filesystem::path _persistentDataPath;
     bool _cacheCheckForder = false;
-    std::string _lastFailure;
+    std::optional<Engine::Error> _lastFailure;
 };
 
 } // namespace Tavrine

@@ -32,9 +32,10 @@ SettingsService::SettingsService(const std::filesystem::path& persistentDataPath
     std::error_code code;
     if (std::filesystem::exists(_file, code)) {
         std::string text, error;
-        Engine::Result<PlayerSettings> read = Engine::ReadTextFile(_file, text, error)
-                                                  ? PlayerSettings::FromJson(text, _file.string())
-                                                  : Engine::Error{_file.string(), "", "a readable file", error};
+        Engine::Result<PlayerSettings> read =
+            Engine::ReadTextFile(_file, text, error)
+                ? PlayerSettings::FromJson(text, _file.string())
+                : Engine::Error{_file.string(), "", "a readable file", error};
         if (read) {
             _settings = *read;
         } else {
@@ -68,12 +69,12 @@ void SettingsService::Apply() {
 
 void SettingsService::Write() {
     const std::string text = _settings.ToJson();
-    std::string error;
     std::error_code code;
     std::filesystem::create_directories(_file.parent_path(), code);
-    if (!Tavrine::AtomicFile::Write(_file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-                                    error))
-        Engine::Log::Error("Settings: {}", error);
+    if (Engine::Status written = Tavrine::AtomicFile::Write(
+            _file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        !written)
+        Engine::Log::Error("Settings: {}", written.Err().Text());
 }
 
 } // namespace Client

@@ -42,9 +42,8 @@ void LevelGroupLoadSystem::Run(Ecs::Systems& systems) {
         const LevelGroupConfig::Group& group =
             _levelGroupConfig->GetGroupWithLevel(world.Get<LevelLoadCmd>(e).id, position);
         _scenes->LoadScene(group.levels.at(std::size_t(position)));
-        std::string error;
-        if (!_saveService->Save(*_saveUtility, error))
-            Engine::Log::Error("LevelGroupLoadSystem: {}", error);
+        if (Engine::Status saved = _saveService->Save(*_saveUtility); !saved)
+            Engine::Log::Error("LevelGroupLoadSystem: {}", saved.Err().Text());
         world.DelEntity(e);
     }
 }

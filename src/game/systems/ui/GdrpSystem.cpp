@@ -73,9 +73,8 @@ void GdrpSystem::Update(Ecs::World& world) {
 }
 
 void GdrpSystem::SaveAcceptance() {
-    std::string error;
-    if (!_saveService->Save(*_saveUtility, error))
-        Engine::Log::Error("GdrpSystem: {}", error);
+    if (Engine::Status saved = _saveService->Save(*_saveUtility); !saved)
+        Engine::Log::Error("GdrpSystem: {}", saved.Err().Text());
 }
 
 } // namespace Client

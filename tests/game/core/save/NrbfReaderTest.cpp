@@ -1,6 +1,7 @@
 #include "game/core/save/NrbfReader.h"
 
 #include "NrbfStreamBuilder.h"
+#include "engine/json/ContentFaults.h"
 #include "game/core/save/SaveFormatter.h"
 #include "game/core/save/SaveService.h"
 
@@ -76,9 +77,9 @@ TEST(NrbfReaderTest, ReadsEveryRecordKindAStandardWriterUsesForTheGraph) {
         .String("hello");
     stream.End().Byte(0xFF).Byte(0x00);
 
-    Client::SaveService state;
-    std::string error;
-    ASSERT_TRUE(SaveFormatter::Deserialize(stream.Bytes(), state, error)) << error;
+    Engine::Result<Client::SaveService> read = SaveFormatter::Deserialize(stream.Bytes());
+    ASSERT_TRUE(Engine::Testing::Loaded(read));
+    const Client::SaveService& state = *read;
     EXPECT_EQ(state.levelSaves->level, 26);
     EXPECT_EQ(state.moneyService->Amount(), -5);
     EXPECT_TRUE(state.moneyService->isDirty);
@@ -105,9 +106,9 @@ TEST(NrbfReaderTest, MembersAbsentFromAPartKeepTheirDefaults) {
         .Int32(2)
         .Int32(30)
         .End();
-    Client::SaveService state;
-    std::string error;
-    ASSERT_TRUE(SaveFormatter::Deserialize(stream.Bytes(), state, error)) << error;
+    Engine::Result<Client::SaveService> read = SaveFormatter::Deserialize(stream.Bytes());
+    ASSERT_TRUE(Engine::Testing::Loaded(read));
+    const Client::SaveService& state = *read;
     EXPECT_EQ(state.moneyService, nullptr);
     EXPECT_EQ(state.playerSaves->experience, 30);
     EXPECT_EQ(state.playerSaves->openUnitsCount, 0);
@@ -116,10 +117,10 @@ TEST(NrbfReaderTest, MembersAbsentFromAPartKeepTheirDefaults) {
 TEST(NrbfReaderTest, EveryTruncationOfAValidFileIsAReadFailure) {
     std::vector<std::uint8_t> bytes = SaveFormatter::Serialize(AssortedState());
     for (std::size_t length = 0; length < bytes.size(); ++length) {
-        Client::SaveService state;
-        std::string error;
-        EXPECT_FALSE(SaveFormatter::Deserialize(std::span(bytes).first(length), state, error)) << length;
-        EXPECT_FALSE(error.empty());
+        Engine::Result<Client::SaveService> read = SaveFormatter::Deserialize(std::span(bytes).first(length));
+        ASSERT_FALSE(read.Ok()) << length;
+        EXPECT_THAT(read.Err().where, testing::StartsWith("byte ")) << length;
+        EXPECT_FALSE(read.Err().expected.empty()) << length;
     }
 }
 
@@ -149,14 +150,17 @@ NrbfStreamBuilder& Money(NrbfStreamBuilder& stream, std::int32_t id, PrimitiveTy
 struct BrokenStream {
     const char* what;
     std::vector<std::uint8_t> bytes;
-    const char* error;
+    const char* error;           ///< Part of the error's text: what was expected, what was found.
+    const char* where = "byte "; ///< The start of the error's place: a byte offset, or a member.
 };
 
 std::vector<BrokenStream> BrokenStreams() {
     auto header = [] { return NrbfStreamBuilder().Header(1).Library(2, "L"); };
     std::vector<BrokenStream> cases;
-    cases.push_back({"empty", {}, "needs 1 bytes"});
-    cases.push_back({"no header", NrbfStreamBuilder().Library(2, "L").End().Bytes(), "serialization header"});
+    cases.push_back({"empty", {}, "expected 1 bytes for a record (found 0 bytes left)", "byte 0"});
+    cases.push_back({"no header", NrbfStreamBuilder().Library(2, "L").End().Bytes(),
+                     "expected a stream that starts with a serialization header (found record type 12)",
+                     "byte 0"});
     cases.push_back({"version 2.0",
                      NrbfStreamBuilder()
                          .Record(RecordType::SerializedStreamHeader)
@@ -166,7 +170,7 @@ std::vector<BrokenStream> BrokenStreams() {
                          .Int32(0)
                          .End()
                          .Bytes(),
-                     "version 2.0"});
+                     "expected format version 1.0 (found version 2.0)", "byte 0"});
     cases.push_back({"huge member count",
                      header()
                          .Record(RecordType::ClassWithMembers)
@@ -174,10 +178,10 @@ std::vector<BrokenStream> BrokenStreams() {
                          .String("Client.SaveService")
                          .Int32(0x7FFFFFFF)
                          .Bytes(),
-                     "member count needs 2147483647 bytes"});
+                     "expected 2147483647 bytes for the member count"});
     cases.push_back({"negative member count",
                      header().Record(RecordType::ClassWithMembers).Int32(1).String("X").Int32(-3).Bytes(),
-                     "member count is negative"});
+                     "expected the member count, 0 or more (found -3)"});
     cases.push_back({"huge string length",
                      header()
                          .Record(RecordType::ClassWithMembers)
@@ -188,7 +192,7 @@ std::vector<BrokenStream> BrokenStreams() {
                          .Byte(0xFF)
                          .Byte(0x07)
                          .Bytes(),
-                     "a string needs"});
+                     "bytes for a string"});
     cases.push_back({"string length beyond 31 bits",
                      header()
                          .Record(RecordType::ClassWithMembers)
@@ -199,21 +203,21 @@ std::vector<BrokenStream> BrokenStreams() {
                          .Byte(0xFF)
                          .Byte(0x7F)
                          .Bytes(),
-                     "31 bits"});
-    cases.push_back({"unknown record", header().Byte(0x30).End().Bytes(), "unexpected record type 48"});
+                     "expected a string length that fits in 31 bits (found length byte 0x7f)"});
+    cases.push_back({"unknown record", header().Byte(0x30).End().Bytes(), "(found record type 48)"});
     cases.push_back(
         {"array", header().Record(RecordType::ArraySinglePrimitive).Int32(1).Int32(0).Byte(8).End().Bytes(),
-         "unexpected record type 15"});
+         "(found record type 15)"});
     cases.push_back({"no message end", RootWith({"moneyService"}, [](auto& s) { s.Null(); }), ""});
     cases.back().bytes.pop_back();
-    cases.back().error = "needs 1 bytes";
-    cases.push_back(
-        {"root missing", NrbfStreamBuilder().Header(5).Library(2, "L").End().Bytes(), "root object 5"});
+    cases.back().error = "expected 1 bytes for a record (found 0 bytes left)";
+    cases.push_back({"root missing", NrbfStreamBuilder().Header(5).Library(2, "L").End().Bytes(),
+                     "(found no root object 5)"});
     cases.push_back({"dangling reference", RootWith({"moneyService"}, [](auto& s) { s.Reference(9); }),
-                     "reference to object 9"});
+                     "(found a reference to object 9, which is not in it)"});
     cases.push_back({"duplicate identifier",
                      RootWith({"moneyService"}, [](auto& s) { Money(s, 1, PrimitiveType::Int32).Int32(0); }),
-                     "identifier 1 is used twice"});
+                     "(found identifier 1 used twice)"});
     cases.push_back({"library before declaration",
                      NrbfStreamBuilder()
                          .Header(1)
@@ -221,16 +225,16 @@ std::vector<BrokenStream> BrokenStreams() {
                          .Int32(2)
                          .End()
                          .Bytes(),
-                     "library 2 is used before"});
+                     "expected a library declared before it is used (found library 2, not declared)"});
     cases.push_back({"metadata of nothing",
                      header().Record(RecordType::ClassWithId).Int32(1).Int32(8).End().Bytes(),
-                     "metadata of 8"});
+                     "(found the metadata of 8, which no class record before it has)"});
     cases.push_back({"boolean 2",
                      RootWith({"moneyService"},
                               [](auto& s) { s.Record(RecordType::MemberPrimitiveTyped).Byte(1).Byte(2); }),
-                     "boolean value 2"});
-    cases.push_back(
-        {"duplicate member", RootWith({"a", "a"}, [](auto& s) { s.Null().Null(); }), "appears twice"});
+                     "expected a boolean, 0 or 1 (found boolean value 2)"});
+    cases.push_back({"duplicate member", RootWith({"a", "a"}, [](auto& s) { s.Null().Null(); }),
+                     "expected members of Client.SaveService with distinct names (found member a twice)"});
     cases.push_back({"wrong root class",
                      NrbfStreamBuilder()
                          .Header(1)
@@ -239,35 +243,38 @@ std::vector<BrokenStream> BrokenStreams() {
                          .Int32(2)
                          .End()
                          .Bytes(),
-                     "root object is a Client.Other, not a Client.SaveService"});
+                     "expected a Client.SaveService (found a Client.Other)", "the root object"});
     cases.push_back(
         {"amount of another type",
          RootWith({"moneyService"}, [](auto& s) { Money(s, 3, PrimitiveType::Int64).Int32(0).Int32(0); }),
-         "member _amount of Client.MoneyService is not a 32-bit integer"});
+         "expected a 32-bit integer (found a value of primitive type 9)", "Client.MoneyService._amount"});
     cases.push_back(
         {"part of another class",
          RootWith(
              {"moneyService"},
              [](auto& s) { s.ClassHead(RecordType::ClassWithMembers, 3, "Client.LevelSaves", {}).Int32(2); }),
-         "member moneyService of Client.SaveService is a Client.LevelSaves"});
+         "expected a Client.MoneyService (found a Client.LevelSaves)", "Client.SaveService.moneyService"});
     cases.push_back({"part that is a number",
                      RootWith({"moneyService"},
                               [](auto& s) { s.Record(RecordType::MemberPrimitiveTyped).Byte(8).Int32(4); }),
-                     "is not an object"});
+                     "expected a Client.MoneyService (found a 32-bit integer)",
+                     "Client.SaveService.moneyService"});
     NrbfStreamBuilder deep;
     deep.Header(1).Library(2, "L");
     for (int id = 1; id <= 100; ++id)
         deep.ClassHead(RecordType::ClassWithMembers, id, "Nested", {"inner"}).Int32(2);
-    cases.push_back({"nested too deeply", deep.Bytes(), "nested too deeply"});
+    cases.push_back({"nested too deeply", deep.Bytes(), "expected objects nested at most 64 deep"});
     return cases;
 }
 
-TEST(NrbfReaderTest, MalformedStreamsFailWithTheCause) {
+TEST(NrbfReaderTest, MalformedStreamsFailWithThePlaceAndTheCause) {
     for (const BrokenStream& broken : BrokenStreams()) {
-        Client::SaveService state;
-        std::string error;
-        EXPECT_FALSE(SaveFormatter::Deserialize(broken.bytes, state, error)) << broken.what;
-        EXPECT_THAT(error, testing::HasSubstr(broken.error)) << broken.what;
+        Engine::Result<Client::SaveService> read = SaveFormatter::Deserialize(broken.bytes);
+        ASSERT_FALSE(read.Ok()) << broken.what;
+        const Engine::Error& error = read.Err();
+        EXPECT_TRUE(error.file.empty()) << broken.what << ": the caller names the file";
+        EXPECT_THAT(error.where, testing::StartsWith(broken.where)) << broken.what;
+        EXPECT_THAT(error.Text(), testing::HasSubstr(broken.error)) << broken.what;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/core/save/SaveFormatter.h"
 
+#include "engine/json/ContentFaults.h"
 #include "game/core/save/NrbfGraph.h"
 #include "game/core/save/NrbfReader.h"
 #include "game/core/save/SaveService.h"
@@ -15,9 +16,9 @@ TEST(SaveFormatterTest, WritesTheRootThenEachPresentPartFromObjectThree) {
     state.levelSaves.reset();
     std::vector<std::uint8_t> bytes = SaveFormatter::Serialize(state);
 
-    NrbfGraph graph;
-    std::string error;
-    ASSERT_TRUE(NrbfReader::Read(bytes, graph, error)) << error;
+    Engine::Result<NrbfGraph> read = NrbfReader::Read(bytes);
+    ASSERT_TRUE(Engine::Testing::Loaded(read));
+    const NrbfGraph& graph = *read;
     ASSERT_EQ(graph.objects.size(), 5u);
     EXPECT_EQ(graph.rootId, 1);
     const NrbfObject& root = graph.objects[0];
@@ -53,9 +54,10 @@ TEST(SaveFormatterTest, ReadsBackWhatItWrites) {
         state.netServiceSaves->isGdrpFirstShow = c.consent;
         state.upgradeSaves->hpLevel = c.level / 2;
 
-        Client::SaveService read;
-        std::string error;
-        ASSERT_TRUE(SaveFormatter::Deserialize(SaveFormatter::Serialize(state), read, error)) << error;
+        Engine::Result<Client::SaveService> deserialized =
+            SaveFormatter::Deserialize(SaveFormatter::Serialize(state));
+        ASSERT_TRUE(Engine::Testing::Loaded(deserialized));
+        const Client::SaveService& read = *deserialized;
         EXPECT_EQ(read.moneyService->Amount(), c.amount);
         EXPECT_EQ(read.moneyService->isDirty, c.isDirty);
         EXPECT_EQ(read.levelSaves->level, c.level);

@@ -2,15 +2,19 @@
 
 #include "TemporaryFolder.h"
 #include "engine/core/Log.h"
+#include "engine/json/ContentFaults.h"
 #include "game/core/save/AtomicFile.h"
 #include "game/core/save/SaveFormatter.h"
 #include "game/core/save/SaveUtility.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
 
@@ -66,14 +70,27 @@ TEST_F(SaveServiceTest, AnUnreadableFileIsDeletedAndLogged) {
     auto name = std::search(otherRoot.begin(), otherRoot.end(), rootName.begin(), rootName.end());
     ASSERT_NE(name, otherRoot.end());
     name[7] = 'X'; // the root becomes a Client.XaveService
-    for (const std::vector<std::uint8_t>& bytes : {std::vector<std::uint8_t>{}, noise, otherRoot}) {
-        WriteFile(bytes);
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::string cause; ///< Where the warning after the error says the file is wrong.
+    };
+    const Case cases[] = {
+        {{}, ": at byte 0: expected 1 bytes for a record (found 0 bytes left)"},
+        {noise, ": at byte "},
+        {otherRoot, ": at the root object: expected a Client.SaveService (found a Client.XaveService)"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(c.bytes);
         _log.Clear();
         SaveService state = SaveService::Load(_utility);
         ExpectFresh(state);
         EXPECT_FALSE(std::filesystem::exists(SavePath()));
         EXPECT_EQ(_log.Count(LogLevel::Error, "SaveUtility: ErrorLoad gs"), 1);
+        ASSERT_EQ(_log.Entries().size(), 2u);
         EXPECT_EQ(_log.Entries().front().text, "SaveUtility: ErrorLoad gs");
+        EXPECT_EQ(_log.Entries().back().level, LogLevel::Warning);
+        EXPECT_THAT(_log.Entries().back().text,
+                    testing::StartsWith("SaveUtility: " + SavePath().string() + c.cause));
     }
 }
 
@@ -99,11 +116,10 @@ TEST_F(SaveServiceTest, AMissingPartIsCreatedFreshAndTheOthersKeepTheirValues) {
 
 TEST_F(SaveServiceTest, SavingTwiceOverwritesTheFileAndLooksTheFolderUpOnce) {
     SaveService state = SaveService::Load(_utility);
-    std::string error;
     state.moneyService->SetAmount(10);
-    ASSERT_TRUE(state.Save(_utility, error)) << error;
+    ASSERT_TRUE(Engine::Testing::Loaded(state.Save(_utility)));
     state.moneyService->SetAmount(20);
-    ASSERT_TRUE(state.Save(_utility, error)) << error;
+    ASSERT_TRUE(Engine::Testing::Loaded(state.Save(_utility)));
     EXPECT_EQ(SaveService::Load(_utility).moneyService->Amount(), 20);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(SavePath().parent_path()),
                             std::filesystem::directory_iterator()),
@@ -111,10 +127,13 @@ TEST_F(SaveServiceTest, SavingTwiceOverwritesTheFileAndLooksTheFolderUpOnce) {
 
     // The folder is not looked up again: once it is gone, saves fail instead of recreating it.
     std::filesystem::remove_all(SavePath().parent_path());
-    EXPECT_FALSE(state.Save(_utility, error));
+    const Engine::Status lost = state.Save(_utility);
+    ASSERT_FALSE(lost.Ok());
+    EXPECT_EQ(lost.Err().file, Tavrine::AtomicFile::TemporaryPath(SavePath()).string());
+    EXPECT_THAT(lost.Err().expected, testing::HasSubstr("can be created"));
     EXPECT_FALSE(std::filesystem::exists(SavePath().parent_path()));
     Tavrine::SaveUtility nextProcess(_folder.Path());
-    EXPECT_TRUE(state.Save(nextProcess, error)) << error;
+    EXPECT_TRUE(Engine::Testing::Loaded(state.Save(nextProcess)));
 }
 
 /// Lowers the largest file this process may write, as a full disk would; restored on destruction.
@@ -139,33 +158,53 @@ private:
 
 TEST_F(SaveServiceTest, AWriteThatFailsMidwayLeavesTheOldFileReadable) {
     SaveService state = SaveService::Load(_utility);
-    std::string error;
     state.moneyService->SetAmount(77);
-    ASSERT_TRUE(state.Save(_utility, error)) << error;
+    ASSERT_TRUE(Engine::Testing::Loaded(state.Save(_utility)));
 
     state.moneyService->SetAmount(5000);
-    bool saved = true;
+    std::optional<Engine::Status> saved;
     {
         FileSizeLimit limit(100);
-        saved = state.Save(_utility, error);
+        saved = state.Save(_utility);
     }
-    EXPECT_FALSE(saved);
-    EXPECT_THAT(error, testing::HasSubstr("cannot write"));
-    EXPECT_THAT(error, testing::HasSubstr("gs.tmp"));
+    ASSERT_FALSE(saved->Ok());
+    const Engine::Error& error = saved->Err();
+    EXPECT_EQ(error.file, Tavrine::AtomicFile::TemporaryPath(SavePath()).string());
+    EXPECT_THAT(error.expected, testing::HasSubstr("written whole"));
+    EXPECT_EQ(error.found, std::strerror(EFBIG));
+    ASSERT_TRUE(_utility.LastFailure());
+    EXPECT_EQ(_utility.LastFailure()->Text(), error.Text());
     EXPECT_FALSE(std::filesystem::exists(Tavrine::AtomicFile::TemporaryPath(SavePath())));
     EXPECT_EQ(SaveService::Load(_utility).moneyService->Amount(), 77);
     EXPECT_TRUE(_log.Entries().empty());
+
+    EXPECT_TRUE(Engine::Testing::Loaded(state.Save(_utility)));
+    EXPECT_FALSE(_utility.LastFailure()) << "a later save that succeeds has the progress on disk";
+}
+
+TEST_F(SaveServiceTest, AFileInThePlaceOfTheFolderIsNamedWhenLoadingAndSaving) {
+    std::ofstream(_folder.Path() / "TavrineSaves") << "not a folder";
+    ExpectFresh(SaveService::Load(_utility));
+    const std::string folder = (_folder.Path() / "TavrineSaves").string();
+    ASSERT_EQ(_log.Entries().size(), 1u);
+    EXPECT_EQ(_log.Entries().front().level, LogLevel::Error);
+    EXPECT_THAT(_log.Entries().front().text, testing::StartsWith("SaveUtility: " + folder + ": expected "));
+
+    const Engine::Status saved = SaveService{}.Save(_utility);
+    ASSERT_FALSE(saved.Ok());
+    EXPECT_EQ(saved.Err().file, folder);
+    EXPECT_EQ(saved.Err().expected, "a save folder that can be created");
+    EXPECT_FALSE(saved.Err().found.empty());
 }
 
 TEST(SaveUtilityTest, PathAndClear) {
     Tavrine::Test::TemporaryFolder folder;
     Tavrine::SaveUtility utility(folder.Path());
     EXPECT_EQ(utility.GetPath("gs"), folder.Path() / "TavrineSaves" / "gs");
-    std::string error;
-    ASSERT_TRUE(SaveService{}.Save(utility, error)) << error;
+    ASSERT_TRUE(Engine::Testing::Loaded(SaveService{}.Save(utility)));
     utility.Clear();
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "TavrineSaves"));
-    EXPECT_TRUE(SaveService{}.Save(utility, error)) << error;
+    EXPECT_TRUE(Engine::Testing::Loaded(SaveService{}.Save(utility)));
 }
 
 } // namespace

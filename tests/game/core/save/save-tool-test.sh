@@ -41,7 +41,7 @@ done
 # Each value outside its meaning, with the range the message names (lock items and unitsMaxLevel from config.json).
 while read -r bad range; do
     out=$("$game" save set "$bad" --data-dir "$data" 2>&1); expect "set $bad" $? 2
-    contains "set $bad" "$out" "expected a whole number from $range, got"
+    contains "set $bad" "$out" "slingshot save: ${bad%%=*}: expected a whole number from $range (found '${bad#*=}')"
 done <<'EOF'
 level=-1 0 to 999999
 level=2147483647 0 to 999999
@@ -63,7 +63,7 @@ contains "reset" "$out" '"level": 0'
 printf 'not a save file' > "$file"
 for command in show "set money=1"; do
     out=$("$game" save $command --data-dir "$data" 2>&1); expect "$command on a broken file" $? 1
-    contains "$command on a broken file" "$out" "is broken: at byte 0: the stream does not start with a serialization header"
+    contains "$command on a broken file" "$out" "the save file is broken: $file: at byte 0: expected a stream that starts with a serialization header (found record type 110)"
 done
 [ "$(cat "$file")" = "not a save file" ] || { echo "FAIL: the broken file was not left in place"; failures=$((failures + 1)); }
 

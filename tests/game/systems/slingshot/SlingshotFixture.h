@@ -53,10 +53,9 @@ protected:
     static void SetUpTestSuite() {
         assets = std::make_unique<GameAssets>();
         library = std::make_unique<Engine::ContentLibrary>();
-        contentError.clear();
-        if (!GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, *assets, *library, nullptr, contentError) &&
-            contentError.empty())
-            contentError = "the content was refused";
+        const Engine::Status loaded =
+            GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, *assets, *library, nullptr);
+        contentError = loaded ? "" : loaded.Err().Text();
     }
     static void TearDownTestSuite() {
         library.reset();
