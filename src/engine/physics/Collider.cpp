@@ -84,6 +84,15 @@ void Collider::SetTrigger(bool trigger) {
     Changed();
 }
 
+void Collider::SetFriction(float friction) {
+    if (!std::isfinite(friction) || friction < 0 || friction > 10) {
+        Log::Warning("Collider on \"{}\": friction {} is outside 0 to 10", Object().Name(), friction);
+        return;
+    }
+    _friction = friction;
+    Changed();
+}
+
 void Collider::Changed() {
     if (IsActiveAndEnabled() && _world)
         _world->Refresh(Object());

@@ -45,6 +45,10 @@ public:
     bool IsTrigger() const { return _isTrigger; }
     void SetTrigger(bool trigger);
 
+    /// Surface friction; two touching surfaces slide with the product of theirs. [Limit: 0 to 10]
+    float Friction() const { return _friction; }
+    void SetFriction(float friction);
+
     /// The point of the shape nearest `point` (world space): `point` itself when inside. A mesh
     /// answers its object's position.
     glm::vec3 ClosestPoint(const glm::vec3& point) const;
@@ -70,6 +74,7 @@ private:
     std::shared_ptr<const TriangleMesh> _mesh;
     glm::vec3 _center{0};
     bool _isTrigger = false;
+    float _friction = 0.5f;
 };
 
 } // namespace Engine

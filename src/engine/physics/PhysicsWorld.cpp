@@ -206,6 +206,12 @@ void PhysicsWorld::BuildObject(SceneObject& object) {
             proxy->compound->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, proxy->compound.get(), inertia);
         info.m_linearDamping = body->_drag;
+        if (!proxy->colliders.empty()) {
+            float friction = 0;
+            for (const Collider* c : proxy->colliders)
+                friction = std::max(friction, c->Friction());
+            info.m_friction = friction;
+        }
         info.m_angularDamping = body->_angularDrag;
         auto native = std::make_unique<btRigidBody>(info);
         if (body->_kinematic)
@@ -250,6 +256,7 @@ void PhysicsWorld::BuildObject(SceneObject& object) {
             proxy->native->setActivationState(ISLAND_SLEEPING);
         }
         proxy->native->setCollisionShape(shape);
+        proxy->native->setFriction(c->Friction());
         adopt(std::move(proxy));
     }
 }

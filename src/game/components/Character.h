@@ -37,10 +37,14 @@ struct EyeArea2 {
     float targetDistance = 0; ///< Distance to the target, refreshed every frame.
 };
 
-/// Colliders that entered and left an eye area since the last frame.
+/// Colliders that entered and left an eye area since the last frame, in the order they did: one
+/// that left and came back differs from one that came and left.
 struct EyeAreaCollision {
-    std::vector<Engine::Ref<Engine::Collider>> enter;
-    std::vector<Engine::Ref<Engine::Collider>> exit;
+    struct Report {
+        Engine::Ref<Engine::Collider> collider;
+        bool entered = false; ///< Entered; else left.
+    };
+    std::vector<Report> reports;
 };
 
 struct Ai {

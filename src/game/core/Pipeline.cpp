@@ -9,10 +9,13 @@
 #include "game/components/Ui.h"
 #include "game/components/WavePoint.h"
 #include "game/systems/combat/AiAttackSystem.h"
+#include "game/systems/combat/AiBardSystem.h"
 #include "game/systems/combat/AiSystem.h"
 #include "game/systems/combat/CharacterDamagePrepareSystem.h"
 #include "game/systems/combat/CharacterDeadRemoveSystem.h"
 #include "game/systems/combat/CharacterDestroySystem.h"
+#include "game/systems/combat/CharacterIncreaseDamageAbilitySystem.h"
+#include "game/systems/combat/CharacterIncreaseDamageBuffSystem.h"
 #include "game/systems/combat/CharacterTopFxSystem.h"
 #include "game/systems/combat/DamageSystem.h"
 #include "game/systems/combat/DoorDestroySystem.h"
@@ -27,6 +30,7 @@
 #include "game/systems/game/WavePointSystem.h"
 #include "game/systems/slingshot/ArrowRemoveSystem.h"
 #include "game/systems/slingshot/ArrowSystem.h"
+#include "game/systems/slingshot/CharacterOfSlingshotSystem.h"
 #include "game/systems/slingshot/ProjectileStoneSystem.h"
 #include "game/systems/slingshot/SlingshotControllASystem.h"
 #include "game/systems/slingshot/SlingshotControllBSystem.h"
@@ -93,10 +97,10 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     t.Step(14, "EyeArea2System", Make<EyeArea2System>());
     t.Step(15, "AiSystem", Make<AiSystem>());
     t.Step(16, "AiAttackSystem", Make<AiAttackSystem>());
-    t.Step(17, "AiBardSystem");
-    t.Step(18, "CharacterOfSlingshotSystem");
-    t.Step(19, "CharacterIncreaseDamageAbilitySystem");
-    t.Step(20, "CharacterIncreaseDamageBuffSystem");
+    t.Step(17, "AiBardSystem", Make<AiBardSystem>());
+    t.Step(18, "CharacterOfSlingshotSystem", Make<CharacterOfSlingshotSystem>());
+    t.Step(19, "CharacterIncreaseDamageAbilitySystem", Make<CharacterIncreaseDamageAbilitySystem>());
+    t.Step(20, "CharacterIncreaseDamageBuffSystem", Make<CharacterIncreaseDamageBuffSystem>());
     t.Step(21, "CharacterDamagePrepareSystem", Make<CharacterDamagePrepareSystem>())
         .Removes<CharacterDamagePrepare>();
     t.Step(22, "CharacterTopFxSystem", Make<CharacterTopFxSystem>());

@@ -8,7 +8,6 @@
 #include "engine/scene/SceneObject.h"
 
 namespace Client {
-namespace {
 
 Engine::MaterialHandle FindMaterial(const Engine::Behaviour& owner, const std::string& name) {
     Engine::RenderWorld* world = Engine::RenderWorld::Of(owner.GetRuntime());
@@ -19,8 +18,6 @@ Engine::MaterialHandle FindMaterial(const Engine::Behaviour& owner, const std::s
         Engine::Log::Error("Character \"{}\": unknown material \"{}\"", owner.Object().Name(), name);
     return material;
 }
-
-} // namespace
 
 void CharacterMaterialSetter::Apply(const Engine::Behaviour& owner) const {
     for (const Item& item : items)

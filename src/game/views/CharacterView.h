@@ -24,6 +24,10 @@ namespace Client {
 
 class EyeArea;
 
+/// The material called `name` of the renderer `owner` runs under; empty headless, and when the
+/// name is unknown (logged with the owner's name).
+Engine::MaterialHandle FindMaterial(const Engine::Behaviour& owner, const std::string& name);
+
 /// What a blow of a character issues.
 enum class UnitAttackType { None = 0, Remote = 1, Melee = 2 };
 /// Which brain a character gets.

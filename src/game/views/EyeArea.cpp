@@ -20,14 +20,14 @@ void EyeArea::OnTriggerEnter(Engine::Collider& trigger, Engine::Collider& other)
     if (&trigger.Object() != &Object())
         return;
     if (Components::EyeAreaCollision* report = Report(ecsEntity))
-        report->enter.emplace_back(&other);
+        report->reports.push_back({&other, true});
 }
 
 void EyeArea::OnTriggerExit(Engine::Collider& trigger, Engine::Collider& other) {
     if (&trigger.Object() != &Object())
         return;
     if (Components::EyeAreaCollision* report = Report(ecsEntity))
-        report->exit.emplace_back(&other);
+        report->reports.push_back({&other, false});
 }
 
 } // namespace Client

@@ -34,6 +34,9 @@ void AddCollider(Engine::SceneObject& object, const RagdollBone& bone) {
         break;
     }
     collider.SetCenter(bone.center);
+    // A body thrown at the slingshot's speed tumbles to rest within the field instead of sliding
+    // on like a sledge: with the ground's 0.5 the contact grips as a full 1.
+    collider.SetFriction(2);
 }
 
 } // namespace

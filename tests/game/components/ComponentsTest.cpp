@@ -94,7 +94,7 @@ TEST_F(ComponentsTest, ReattachedRecordsWithListsStartEmpty) {
     world.Get<Door>(keeper); // keeps the entity alive while its other records come and go
     world.Get<Slingshot>(keeper).projectlineTransforms.resize(3);
     world.Get<SlingshotQueue>(keeper).Add({});
-    world.Get<EyeAreaCollision>(keeper).enter.resize(2);
+    world.Get<EyeAreaCollision>(keeper).reports.resize(2);
     world.Get<UpgradePopup::UiUpgradePopup>(keeper).buttons.resize(3);
     world.Del<Slingshot>(keeper);
     world.Del<SlingshotQueue>(keeper);
@@ -102,7 +102,7 @@ TEST_F(ComponentsTest, ReattachedRecordsWithListsStartEmpty) {
     world.Del<UpgradePopup::UiUpgradePopup>(keeper);
     EXPECT_TRUE(world.Get<Slingshot>(keeper).projectlineTransforms.empty());
     EXPECT_EQ(world.Get<SlingshotQueue>(keeper).Count(), 0);
-    EXPECT_TRUE(world.Get<EyeAreaCollision>(keeper).enter.empty());
+    EXPECT_TRUE(world.Get<EyeAreaCollision>(keeper).reports.empty());
     EXPECT_TRUE(world.Get<UpgradePopup::UiUpgradePopup>(keeper).buttons.empty());
 }
 

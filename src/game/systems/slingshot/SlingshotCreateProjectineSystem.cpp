@@ -6,11 +6,17 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
 #include "game/components/Slingshot.h"
+#include "game/core/config/Config.h"
 #include "game/core/config/UpgradePopupConfig.h"
 #include "game/core/pool/Pool.h"
 #include "game/core/save/UpgradeSaves.h"
+#include "game/systems/GameExtension.h"
+#include "game/views/CharacterRagdollWrapper.h"
+#include "game/views/CharacterView.h"
 #include "game/views/ProjectileStone.h"
 #include "game/views/SceneData.h"
 #include "game/views/SlingshotView.h"
@@ -39,6 +45,8 @@ void SlingshotCreateProjectineSystem::Inject(const Ecs::Shared& shared) {
     _upgradePopupConfig = &shared.Get<UpgradePopupConfig>();
     _pools = &shared.Get<Tavrine::PoolService>();
     _library = &shared.Get<Engine::ContentLibrary>();
+    _config = &shared.Get<Config>();
+    _scenes = &shared.Get<Engine::SceneManager>();
 }
 
 void SlingshotCreateProjectineSystem::Run(Ecs::Systems& systems) {
@@ -122,14 +130,65 @@ void SlingshotCreateProjectineSystem::CreateArrow(Slingshot& c, int projectileCo
 }
 
 void SlingshotCreateProjectineSystem::CreateCharacter(Slingshot& c, std::string_view characterPrefab,
-                                                      int /*projectileCount*/) {
-    const SlingshotView* view = c.view.Get();
-    c.rabberOffset = view ? view->characterrRabberOffset : glm::vec3(0);
-    c.stretchedCharacterViewPrefab = _library->FindTemplate(characterPrefab);
-    // Launched units fly as rag-dolls, which the game does not have yet: the item takes its turn
-    // in the queue and loads nothing.
-    Engine::Log::Warning("SlingshotCreateProjectineSystem: the unit \"{}\" has no rag-doll to load",
-                         characterPrefab);
+                                                      int projectileCount) {
+    SlingshotView* view = c.view.Get();
+    const Engine::Template* prefab = _library->FindTemplate(characterPrefab);
+    const UnitTemplate unit = prefab ? ReadUnitTemplate(*prefab) : UnitTemplate{};
+    c.stretchedCharacterViewPrefab = prefab;
+    c.rabberOffset = unit.rabberOffset ? *unit.rabberOffset
+                     : view            ? view->characterrRabberOffset
+                                       : glm::vec3(0);
+    if (!unit.ragdoll) {
+        Engine::Log::Error("SlingshotCreateProjectineSystem: the unit \"{}\" has {}", characterPrefab,
+                           unit.isCharacter ? "no rag-doll template (characterRagdollPrefab)"
+                                            : "no template with a CharacterView");
+        return;
+    }
+    Engine::SceneObject* rabber = view ? view->rabberPoint.Get() : nullptr;
+    if (!rabber)
+        return;
+    const Engine::Template& ragdollPrefab = *unit.ragdoll;
+    const glm::quat heading = Systems::GameExtension::GetRotationIgnoreY(view->Object().Forward());
+    for (int i = 0; i < projectileCount; ++i) {
+        Engine::SceneObject& body = _pools->ragdollPool.Instantiate(ragdollPrefab);
+        CharacterRagdollWrapper* ragdoll = body.GetBehaviour<CharacterRagdollWrapper>();
+        if (!ragdoll) {
+            Engine::Log::Error("SlingshotCreateProjectineSystem: the rag-doll template \"{}\" has no "
+                               "CharacterRagdollWrapper",
+                               ragdollPrefab.Name());
+            _pools->ragdollPool.Destroy(body);
+            return;
+        }
+        body.SetPositionAndRotation(rabber->Position(), heading);
+        ragdoll->SetSlingshotState();
+        if (Engine::MaterialHandle material = FindMaterial(*ragdoll, _config->playerTeamMaterial))
+            ragdoll->SetBodyMaterial(material);
+        c.characters.push_back(ragdoll);
+        c.projectlineTransforms.push_back(&body);
+    }
+}
+
+SlingshotCreateProjectineSystem::UnitTemplate
+SlingshotCreateProjectineSystem::ReadUnitTemplate(const Engine::Template& prefab) {
+    if (const auto known = _units.find(&prefab); known != _units.end())
+        return known->second;
+    // A template is a recipe: its view's fields are read off an instance that never wakes.
+    Engine::SceneObject* shelf = _templateShelf.Get();
+    if (!shelf) {
+        shelf = &_scenes->CreateObject("Unit templates");
+        shelf->SetActive(false);
+        _templateShelf = shelf;
+    }
+    Engine::SceneObject& instance = _scenes->Instantiate(prefab, shelf);
+    UnitTemplate unit;
+    if (const CharacterView* characterView = instance.GetBehaviour<CharacterView>()) {
+        unit.isCharacter = true;
+        unit.ragdoll = characterView->characterRagdollPrefab;
+        if (characterView->CanOverrideSlingshotRabberOffset())
+            unit.rabberOffset = characterView->GetSlingshotRabberOffset();
+    }
+    _scenes->Destroy(instance);
+    return _units[&prefab] = unit;
 }
 
 } // namespace Client

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "ecs/System.h"
+#include "engine/scene/Ref.h"
 
+#include <glm/vec3.hpp>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 
 namespace Engine {
 class ContentLibrary;
+class SceneManager;
 class Template;
 } // namespace Engine
 
@@ -17,6 +22,7 @@ namespace Client {
 
 class SceneData;
 struct CharacterProjectileConfig;
+struct Config;
 struct UpgradePopupConfig;
 struct UpgradeSaves;
 
@@ -32,18 +38,31 @@ public:
     void Run(Ecs::Systems& systems) override;
 
 private:
+    /// What loading a unit needs of its character template.
+    struct UnitTemplate {
+        bool isCharacter = false;                  ///< The root carries a CharacterView.
+        const Engine::Template* ragdoll = nullptr; ///< Its `characterRagdollPrefab`.
+        std::optional<glm::vec3> rabberOffset;     ///< Its own place in the sling, when it has one.
+    };
+
     void CreateStone(Components::Slingshot& c, int projectileCount);
     void CreateArrow(Components::Slingshot& c, int projectileCount);
     void CreateCharacter(Components::Slingshot& c, std::string_view characterPrefab, int projectileCount);
     /// The template a projectile config names, or nullptr (logged).
     const Engine::Template* ProjectileTemplate(const CharacterProjectileConfig& config,
                                                std::string_view kind) const;
+    /// The unit fields of a character template, read once per template.
+    UnitTemplate ReadUnitTemplate(const Engine::Template& prefab);
 
     const SceneData* _sceneData = nullptr;
     const UpgradeSaves* _upgradeSaves = nullptr;
     const UpgradePopupConfig* _upgradePopupConfig = nullptr;
     Tavrine::PoolService* _pools = nullptr;
     const Engine::ContentLibrary* _library = nullptr;
+    const Config* _config = nullptr;
+    Engine::SceneManager* _scenes = nullptr;
+    Engine::ObjectRef _templateShelf; ///< Inactive holder of the instances templates are read from.
+    std::unordered_map<const Engine::Template*, UnitTemplate> _units;
 };
 
 } // namespace Client

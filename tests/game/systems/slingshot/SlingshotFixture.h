@@ -123,7 +123,8 @@ protected:
             .Inject(runtime.GetTime())
             .Inject(runtime.GetInput())
             .Inject(runtime.GetRandom())
-            .Inject(*physics);
+            .Inject(*physics)
+            .Inject(runtime.Scenes());
         ASSERT_TRUE(systems->Init().empty());
     }
 
