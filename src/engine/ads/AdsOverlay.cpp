@@ -93,7 +93,10 @@ void AdsOverlay::ShowBanner(AdsSdk& sdk) {
         return;
     if (UiImage* image = _banner->Object().GetBehaviour<UiImage>())
         image->color = banner->backgroundColor;
-    SetText("ads.bannerLabel", "Test banner - " + banner->adUnitId);
+    if (banner->adUnitId != _bannerUnitShown) { // the label is built once per banner, not every frame
+        _bannerUnitShown = banner->adUnitId;
+        SetText("ads.bannerLabel", "Test banner - " + banner->adUnitId);
+    }
 }
 
 } // namespace Engine

@@ -41,6 +41,7 @@ private:
     UiElement* _fullScreen = nullptr;
     UiElement* _close = nullptr;
     UiElement* _banner = nullptr;
+    std::string _bannerUnitShown;
 };
 
 } // namespace Engine

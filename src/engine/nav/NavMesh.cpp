@@ -200,7 +200,7 @@ void NavMesh::Join(NavAgent& agent) {
 
 void NavMesh::Update(float deltaTime) {
     dtCrowd* crowd = _detour->crowd.get();
-    if (!crowd || !(deltaTime > 0))
+    if (!crowd || !(deltaTime > 0) || _agents.empty()) // the crowd's update walks all its slots
         return;
     for (std::size_t i = 0; i < _agents.size(); ++i) {
         NavAgent& agent = *_agents[i];

@@ -98,7 +98,7 @@ void UiCanvas::Draw(UiDrawList& list, const UiDrawContext& context) const {
             return;
         for (const auto& behaviour : object.Behaviours())
             if (const auto* graphic = dynamic_cast<const UiGraphic*>(behaviour.get());
-                graphic && graphic->Enabled())
+                graphic && graphic->Enabled() && !graphic->Invisible())
                 graphic->Draw(list, context, *element);
     });
 }

@@ -52,6 +52,8 @@ public:
     /// The colour after the material's brightness.
     glm::vec4 DrawColor() const;
     bool Grayscale() const { return _material && _material->grayscale; }
+    /// Nothing of it would show: the canvas skips drawing it (its widget still takes presses).
+    virtual bool Invisible() const { return color.a <= 0; }
 
 protected:
     /// Points the list at this object's local space.

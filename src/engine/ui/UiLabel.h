@@ -22,6 +22,7 @@ public:
 
     void SetText(std::string value) { text = std::move(value); }
     void Draw(UiDrawList& list, const UiDrawContext& context, const UiElement& element) const override;
+    bool Invisible() const override { return color.a <= 0 && outline.a <= 0; }
 };
 
 } // namespace Engine

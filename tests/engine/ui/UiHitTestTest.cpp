@@ -3,6 +3,8 @@
 #include "ecs/Systems.h"
 #include "ecs/World.h"
 #include "engine/input/InputEvent.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiImage.h"
 
 #include <vector>
 
@@ -201,4 +203,21 @@ TEST(UiEvents, UnsubscribedNotificationsAreNotCalled) {
     f.Step({InputEvent::PointerUp(at)});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(f.log, (std::vector<std::string>{"down:play", "click:play", "down:play", "click:play"}));
+}
+
+TEST(UiHitTest, AClearImageIsNotDrawnButStillTakesPresses) {
+    UiFixture f;
+    f.Load(R"({"canvas": {"name": "Clear"}, "widgets": [
+      {"name": "tapArea", "size": [400, 200], "button": true, "image": {"color": "#ffffff00"}}]})");
+    Engine::UiCanvas& canvas = *Engine::UiWorld::CanvasOf(f.Widget("tapArea"));
+    auto drawn = [&] {
+        Engine::UiDrawList list;
+        canvas.Draw(list, {f.ui.Sprites(), nullptr, canvas.WorldToPixels()});
+        return list.TriangleCount();
+    };
+    EXPECT_EQ(drawn(), 0u) << "a fully transparent image costs no fill";
+    EXPECT_EQ(NameOf(f.ui.PressTarget({960, 540})), "tapArea");
+
+    f.Widget("tapArea").Object().GetBehaviour<Engine::UiImage>()->color.a = 0.5f;
+    EXPECT_GT(drawn(), 0u);
 }

@@ -1,12 +1,8 @@
 #include "game/systems/slingshot/SlingshotControllASystem.h"
 
-#include "ecs/Shared.h"
 #include "ecs/Systems.h"
 #include "ecs/World.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/ui/UiWorld.h"
 #include "game/components/Slingshot.h"
 #include "game/systems/slingshot/SlingshotExtension.h"
 #include "game/views/SlingshotView.h"
@@ -15,13 +11,6 @@ namespace Client {
 
 using namespace Components;
 using namespace Systems::SlingshotExtension;
-
-void SlingshotControllASystem::Inject(const Ecs::Shared& shared) {
-    _input = &shared.Get<Engine::Input>();
-    _ui = shared.Find<Engine::UiWorld>();
-    _time = &shared.Get<Engine::Time>();
-    _physics = &shared.Get<Engine::PhysicsWorld>();
-}
 
 void SlingshotControllASystem::Run(Ecs::Systems& systems) {
     Ecs::World& world = systems.GetWorld();

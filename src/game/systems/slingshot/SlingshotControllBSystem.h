@@ -1,28 +1,14 @@
 #pragma once
 
-#include "ecs/System.h"
-
-namespace Engine {
-class Input;
-class PhysicsWorld;
-class UiWorld;
-struct Time;
-} // namespace Engine
+#include "game/systems/slingshot/SlingshotControllBase.h"
 
 namespace Client {
 
 /// Aiming scheme B: the slingshot stands stretched and loaded while charged, holding the pointer
 /// turns the camera and the release fires; the preview shows while charged.
-class SlingshotControllBSystem : public Ecs::System {
+class SlingshotControllBSystem : public SlingshotControllBase {
 public:
-    void Inject(const Ecs::Shared& shared) override;
     void Run(Ecs::Systems& systems) override;
-
-private:
-    const Engine::Input* _input = nullptr;
-    const Engine::UiWorld* _ui = nullptr; ///< Optional: without it no press belongs to an interface.
-    const Engine::Time* _time = nullptr;
-    const Engine::PhysicsWorld* _physics = nullptr;
 };
 
 } // namespace Client
