@@ -3,9 +3,11 @@
 #include "RunGame.h"
 #include "game/core/save/TemporaryFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,16 @@ void Plant(const fs::path& content, const Fault& fault) {
         text.replace(at, fault.from.size(), fault.to);
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+/// The lines of `output` that hold every one of `parts`.
+int LinesNaming(const std::string& output, const std::vector<std::string>& parts) {
+    std::istringstream lines(output);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += std::all_of(parts.begin(), parts.end(),
+                             [&](const std::string& part) { return line.find(part) != std::string::npos; });
+    return count;
 }
 
 std::string Deeply(int depth) {
@@ -103,6 +115,9 @@ TEST(BrokenContentScenarioTest, TheCheckAndTheGameRefuseEachFaultNamingItAndTheS
                 EXPECT_NE(ran.output.find(part), std::string::npos)
                     << fault.name << " / " << run << ": expected '" << part << "' in\n"
                     << ran.output;
+            EXPECT_EQ(LinesNaming(ran.output, fault.named), 1)
+                << fault.name << " / " << run << ": said once\n"
+                << ran.output;
             EXPECT_EQ(Scenario::ReadText(save), before) << fault.name << " / " << run;
         }
     }
