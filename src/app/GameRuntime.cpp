@@ -51,7 +51,8 @@ GameRuntime::~GameRuntime() {
     ShutDown();
 }
 
-// Every module in the order of the frame's stages; a module that needs another takes it as an argument.
+// Every module in the order of the frame's stages; a module that needs another takes it as an argument
+// or refuses to start without it.
 std::optional<RunFailure> GameRuntime::Assemble() {
     std::string error;
     const std::pair<ExitStatus, std::function<Engine::Status()>> steps[] = {

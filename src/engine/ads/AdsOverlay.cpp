@@ -17,9 +17,11 @@
 namespace Engine {
 
 Status AdsOverlay::Install(Runtime& runtime) {
-    UiWorld* world = UiWorld::Of(runtime);
-    if (!world || !AdsSdk::Find(runtime))
+    if (!AdsSdk::Find(runtime))
         return {};
+    UiWorld* world = UiWorld::Of(runtime);
+    if (!world)
+        return Error{"", "the test ads' overlay", "the interface module installed before it", "none"};
     auto layout = CheckedLayout(*world);
     if (!layout)
         return layout.Err();

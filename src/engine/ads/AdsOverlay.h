@@ -20,8 +20,9 @@ class UiWorld;
 /// on the canvas of content/ui/AdsOverlay.json, above every other interface.
 class AdsOverlay : public Behaviour {
 public:
-    /// Builds the overlay on the persistent scene when the runtime has an interface and an SDK;
-    /// without either it does nothing. Names the fault when the layout is broken.
+    /// Builds the overlay on the persistent scene when the runtime has an SDK (without one it does
+    /// nothing). Names the fault when the layout is broken, or when the interface that shows the
+    /// ads is not installed yet.
     static Status Install(Runtime& runtime);
     /// The overlay's layout with every widget the overlay drives, or the fault.
     static Result<const UiLayout*> CheckedLayout(const UiWorld& world);

@@ -103,10 +103,13 @@ Engine::Status GameBoot::LoadContent(const std::filesystem::path& contentDir, Ga
 
 Engine::Status GameBoot::Load(Engine::Runtime& runtime) {
     Engine::AnimationWorld* animation = Engine::AnimationWorld::Of(runtime);
-    Engine::UiWorld* ui = Engine::UiWorld::Of(runtime);
-    if (Engine::Status loaded =
-            LoadContent(runtime.GetPaths().ContentDir(), _assets, _library,
-                        animation ? &animation->Library() : nullptr, ui ? &ui->Sprites() : nullptr);
+    const Engine::UiWorld* ui = Engine::UiWorld::Of(runtime);
+    if (!animation || !ui)
+        return Engine::Error{"", "the game's content",
+                             "the animation and interface modules installed before it",
+                             animation ? "no interface module" : "no animation module"};
+    if (Engine::Status loaded = LoadContent(runtime.GetPaths().ContentDir(), _assets, _library,
+                                            &animation->Library(), &ui->Sprites());
         !loaded)
         return loaded;
     Engine::PhysicsWorld::Install(runtime, _library.Physics());

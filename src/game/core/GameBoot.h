@@ -31,7 +31,8 @@ public:
                                       const Engine::AnimationLibrary* animations,
                                       const Engine::UiSpriteAtlas* sprites = nullptr);
 
-    /// Loads the content for `runtime` and makes its scenes loadable, or names the first fault.
+    /// Loads the content for `runtime` and makes its scenes loadable, or names the first fault. The
+    /// animation and interface modules must be installed first: their clips and sprites check it.
     Engine::Status Load(Engine::Runtime& runtime);
     /// Asks for the start-up scene; the game goes on from there.
     void Start(Engine::Runtime& runtime);

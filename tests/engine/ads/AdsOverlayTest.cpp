@@ -52,6 +52,15 @@ struct OverlayFixture {
     AdsSdk* sdk = nullptr;
 };
 
+TEST(AdsOverlayTest, AnSdkWithoutTheInterfaceToShowItsAdsIsRefusedAtStart) {
+    Runtime runtime;
+    AdsSdk::Install(runtime, AdsSettings{}, false);
+    const Status installed = AdsOverlay::Install(runtime);
+    ASSERT_FALSE(installed.Ok());
+    EXPECT_EQ(installed.Err().expected, "the interface module installed before it");
+    runtime.Shutdown();
+}
+
 TEST(AdsOverlayTest, TheFullScreenAdCountsDownThenOffersItsCloseButtonAndTheBannerWaitsBehind) {
     OverlayFixture f;
     f.sdk->CreateBanner("banner", BannerPosition::BottomCenter);

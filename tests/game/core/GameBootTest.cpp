@@ -1,7 +1,10 @@
 #include "game/core/GameBoot.h"
 
+#include "engine/Runtime.h"
 #include "engine/anim/AnimationLibrary.h"
+#include "engine/anim/AnimationWorld.h"
 #include "engine/json/ContentFaults.h"
+#include "engine/ui/UiWorld.h"
 #include "game/core/save/TemporaryFolder.h"
 
 #include <fstream>
@@ -62,6 +65,31 @@ TEST_F(GameBootTest, EveryNameTheConfigurationHoldsMustExist) {
         ASSERT_FALSE(loaded.Ok()) << c.removed;
         EXPECT_NE(loaded.Err().Text().find(c.message), std::string::npos) << loaded.Err().Text();
         std::filesystem::remove_all(content);
+    }
+}
+
+TEST(GameBootLoadTest, TheGameRefusesToLoadBeforeTheModulesItsContentIsCheckedAgainst) {
+    struct Case {
+        bool animation;
+        bool ui;
+        const char* found;
+    };
+    for (const Case& c :
+         {Case{false, true, "no animation module"}, Case{true, false, "no interface module"}}) {
+        Tavrine::Test::TemporaryFolder folder;
+        Engine::Runtime runtime;
+        std::string error;
+        ASSERT_TRUE(runtime.GetPaths().Init(folder.Path().string(), SLINGSHOT_CONTENT_DIR, error)) << error;
+        if (c.animation)
+            Engine::AnimationWorld::Install(runtime);
+        if (c.ui)
+            Engine::UiWorld::Install(runtime);
+        GameBoot game;
+        const Engine::Status loaded = game.Load(runtime);
+        ASSERT_FALSE(loaded.Ok()) << c.found;
+        EXPECT_EQ(loaded.Err().expected, "the animation and interface modules installed before it");
+        EXPECT_EQ(loaded.Err().found, c.found);
+        EXPECT_FALSE(runtime.Scenes().LoadScene("Startup")) << c.found << ": no scene was made loadable";
     }
 }
 
