@@ -2,46 +2,50 @@
 
 #include "engine/Runtime.h"
 #include "engine/automation/ScriptRunner.h"
-#include "engine/automation/Snapshot.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiElement.h"
+#include "engine/ui/UiLabel.h"
 #include "engine/ui/UiWorld.h"
-#include "game/components/Idents.h"
 #include "game/core/Ballistics.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
-#include <nlohmann/json.hpp>
 
 namespace {
 
-using nlohmann::json;
-
 /// The buttons of the screens between levels, in the order the bot looks for them.
-constexpr std::array<const char*, 4> kScreenButtons = {"lobby.start", "win.next", "fail.restart",
-                                                       "ads.close"};
+constexpr std::array<const char*, 4> kScreenButtons = {"ads.close", "win.next", "fail.restart",
+                                                       "lobby.start"};
+/// The lobby's upgrade buttons, in the order that wins a tie of prices.
+constexpr std::array<const char*, 3> kUpgradeButtons = {"upgrade.damage", "upgrade.hp", "upgrade.units"};
 /// Enemies this close to one another count as one group for a stone.
 constexpr float kGroupRadius = 3;
 /// Height above an enemy's feet that a shot aims at.
 constexpr float kAimHeight = 0.5f;
 /// Aim closer than this to the wanted direction, degrees, is good enough to release.
 constexpr double kAimTolerance = 0.5;
-/// The aim moved less than this since the frame before, degrees: the camera has caught up.
-constexpr double kSettled = 0.02;
-/// Frames after the press before the first drag, so that the scheme has unlocked the camera.
-constexpr int kFramesBeforeDrag = 3;
-constexpr int kMaxCorrections = 8;
 constexpr double kMaxAimSeconds = 3;
-constexpr float kMaxDragPixels = 600;
-
-glm::vec3 Vec3(const json& v) {
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
+constexpr int kFramesBeforeDrag = 2;
+/// A shot is planned to leave this long after the press, seconds: the camera heads for where the
+/// target will be wanted then, while the aim for a release at once closes in on it.
+constexpr double kPlanSeconds = 0.6;
+/// A plan missed by this much, seconds, is put off by as much again.
+constexpr double kReplanSeconds = 0.3;
+/// The enemy aimed at is the one found this close to where it was in the frame before, metres.
+constexpr float kStillChosen = 1;
+/// An enemy's walk is measured over about this long, seconds, so that the rounding of positions
+/// in the view does not make it shake.
+constexpr double kBaselineSeconds = 0.25;
+/// An enemy found this close to where one was, metres, plus its walk since, is taken for it.
+constexpr float kSameEnemy = 0.3f;
+/// Fastest walk expected, m/s.
+constexpr float kMaxWalk = 4;
 
 double WrapDegrees(double d) {
     return std::remainder(d, 360.0);
@@ -67,14 +71,14 @@ void Autoplay::BeforeInput() {
         _clickRelease.reset();
         return;
     }
-    const json snapshot = json::parse(Engine::SnapshotWriter::Build(_runtime));
-    const json game = snapshot.value("game", json::object());
-    if (game.value("state", "") == "Game" && game.contains("slingshot")) {
-        PlayLevel(game);
+    _view.Read(_runtime);
+    if (_view.state == "Game" && _view.hasSlingshot) {
+        PlayLevel();
         return;
     }
     if (_phase == Phase::Aiming)
         Release();
+    _newPlay = true;
     PressScreenButton();
 }
 
@@ -83,36 +87,75 @@ bool Autoplay::PressScreenButton() {
     if (!ui || _input.GetMouseButton(0))
         return false;
     ui->Layout();
-    for (const char* name : kScreenButtons) {
-        Engine::UiElement* widget = ui->FindVisible(name);
-        if (!widget || Engine::ScriptRunner::CoveredBy(*ui, *widget))
-            continue;
-        if (!Reacted())
-            return true;
-        const glm::vec2 centre = Engine::UiWorld::CanvasOf(*widget)->CentrePixel(*widget);
-        _input.Push(Engine::InputEvent::PointerDown(centre));
-        _clickRelease = centre;
-        _reactAt.reset();
-        return true;
+    Engine::UiElement* const upgrade = UpgradeToBuy(*ui);
+    Engine::UiElement* chosen = upgrade;
+    for (std::size_t i = 0; i < kScreenButtons.size() && !chosen; ++i) {
+        Engine::UiElement* widget = ui->FindVisible(kScreenButtons[i]);
+        if (widget && !Engine::ScriptRunner::CoveredBy(*ui, *widget))
+            chosen = widget;
     }
-    _reactAt.reset();
-    return false;
+    if (!chosen) {
+        _reactAt.reset();
+        return false;
+    }
+    if (Reacted()) {
+        Press(*chosen);
+        _purchases += chosen == upgrade;
+    }
+    return true;
 }
 
-void Autoplay::PlayLevel(const json& game) {
-    const json& slingshot = game["slingshot"];
-    const json& launch = slingshot["launch"];
-    if (launch.is_null())
+Engine::UiElement* Autoplay::UpgradeToBuy(const Engine::UiWorld& ui) const {
+    Engine::UiElement* best = nullptr;
+    int bestPrice = 0;
+    for (const char* name : kUpgradeButtons) {
+        Engine::UiElement* button = ui.FindVisible(name);
+        if (!button || Engine::ScriptRunner::CoveredBy(ui, *button))
+            continue;
+        // The price the button shows; a button that offers a video instead shows none.
+        const Engine::SceneObject* price = button->Object().Find("slot.money/slot.price");
+        const Engine::UiLabel* label =
+            price && price->ActiveInHierarchy() ? price->GetBehaviour<Engine::UiLabel>() : nullptr;
+        if (!label)
+            continue;
+        int value = 0;
+        const auto [end, failed] =
+            std::from_chars(label->text.data(), label->text.data() + label->text.size(), value);
+        if (failed != std::errc() || value > _view.money)
+            continue;
+        if (!best || value < bestPrice) {
+            best = button;
+            bestPrice = value;
+        }
+    }
+    return best;
+}
+
+void Autoplay::Press(const Engine::UiElement& widget) {
+    const glm::vec2 centre = Engine::UiWorld::CanvasOf(widget)->CentrePixel(widget);
+    _input.Push(Engine::InputEvent::PointerDown(centre));
+    _clickRelease = centre;
+    _reactAt.reset();
+}
+
+void Autoplay::PlayLevel() {
+    if (!_view.launch)
         return;
-    const glm::vec3 velocity = Vec3(launch["velocity"]);
-    const Aim aim{glm::degrees(std::atan2(velocity.x, velocity.z)),
-                  glm::degrees(std::asin(std::clamp(velocity.y / glm::length(velocity), -1.f, 1.f)))};
-    const std::string item = slingshot["loaded"].is_string() ? slingshot["loaded"].get<std::string>() : "";
-    const std::optional<glm::vec3> target = ChooseTarget(game, item);
+    const glm::vec3 velocity = _view.launch->velocity;
+    const glm::dvec2 aim{glm::degrees(std::atan2(velocity.x, velocity.z)),
+                         glm::degrees(std::asin(std::clamp(velocity.y / glm::length(velocity), -1.f, 1.f)))};
     const double now = _runtime.GetTime().time;
+    if (_newPlay) {
+        _newPlay = false;
+        _camera.Reset(aim);
+    }
+    const double lead = _phase == Phase::Watching ? kPlanSeconds : std::max(0.0, _releaseAt - now);
+    const std::optional<Solution> solved = ChooseAim(aim, lead);
 
     if (_phase == Phase::Watching) {
-        if (item.empty() || slingshot["cooldown"].get<double>() > 0 || !target) {
+        // The sling may be pressed in the last moments of the reload: the shot leaves once loaded.
+        const bool loading = _view.loaded.empty() && _view.cooldown > 0 && _view.cooldown < kPlanSeconds;
+        if ((_view.loaded.empty() && !loading) || !solved) {
             _reactAt.reset();
             return;
         }
@@ -126,54 +169,71 @@ void Autoplay::PlayLevel(const json& game) {
         _phase = Phase::Aiming;
         _error = {Gaussian() * _skill.AimErrorDegrees(), Gaussian() * _skill.AimErrorDegrees()};
         _aimStarted = now;
-        _corrections = 0;
-        _framesAiming = 0;
-        _lastAim.reset();
-        _sentFrom.reset();
+        _releaseAt = now + std::max(kPlanSeconds, _view.cooldown);
+        _framesStretched = 0;
+        _chosen = solved->enemy;
+        _camera.Press();
         return;
     }
 
-    if (!target) {
+    if (!solved) {
         Release();
         return;
     }
-    ++_framesAiming;
-    const bool settled = _lastAim && std::abs(WrapDegrees(aim.yaw - _lastAim->yaw)) < kSettled &&
-                         std::abs(aim.pitch - _lastAim->pitch) < kSettled;
-    _lastAim = aim;
-    if (!settled || _framesAiming < kFramesBeforeDrag || slingshot["state"] != "Stretched")
+    _chosen = solved->enemy;
+    if (!_view.stretched)
         return;
-    if (_sentFrom) {
-        // Learns how far a pixel of drag turns the aim, from the last drag and where it settled.
-        const glm::vec2 moved{float(WrapDegrees(aim.yaw - _sentFrom->yaw)),
-                              float(aim.pitch - _sentFrom->pitch)};
-        for (int axis = 0; axis < 2; ++axis)
-            if (std::abs(_sent[axis]) >= 3 && std::abs(moved[axis] / _sent[axis]) >= 0.02f)
-                _degreesPerPixel[axis] = moved[axis] / _sent[axis];
-        _sentFrom.reset();
-    }
-    const Aim wanted = SolveAim(launch, *target).value_or(Aim{aim.yaw, 45});
-    const glm::vec2 error{float(WrapDegrees(wanted.yaw + _error.yaw - aim.yaw)),
-                          float(wanted.pitch + _error.pitch - aim.pitch)};
-    const bool onTarget = std::abs(error.x) < kAimTolerance && std::abs(error.y) < kAimTolerance;
-    if (onTarget || _corrections >= kMaxCorrections || now - _aimStarted > kMaxAimSeconds) {
+    _camera.See(aim);
+    // The scheme unlocks the camera a frame after it shows the sling stretched; a drag before
+    // that would be lost.
+    if (++_framesStretched < kFramesBeforeDrag)
+        return;
+    // The wanted aims, their yaw taken the short way round from the present one: for a release
+    // now, and for the planned release, which the camera heads for.
+    const auto wanted = [&](const Aim& a) {
+        return glm::dvec2{aim.x + WrapDegrees(a.yaw + _error.x - aim.x), a.pitch + _error.y};
+    };
+    const glm::dvec2 off = glm::abs(wanted(solved->now) - aim);
+    const bool onTarget = off.x < kAimTolerance && off.y < kAimTolerance;
+    if (!_view.loaded.empty() && (onTarget || now - _aimStarted > kMaxAimSeconds)) {
         Release();
+        ++_shots;
         return;
     }
-    const glm::vec2 drag = glm::clamp(error / _degreesPerPixel, -kMaxDragPixels, kMaxDragPixels);
+    if (now > _releaseAt + kReplanSeconds)
+        _releaseAt = now + kReplanSeconds;
+    const glm::dvec2 planned = wanted(solved->planned);
+    const glm::dvec2 heading = glm::abs(planned - _camera.Target());
+    if (_camera.Learning() || (heading.x < kAimTolerance / 2 && heading.y < kAimTolerance / 2))
+        return;
+    const glm::vec2 drag = _camera.DragFor(planned);
     _pointer += drag;
     _input.Push(Engine::InputEvent::PointerMove(_pointer, drag));
-    _sent = drag;
-    _sentFrom = aim;
-    _lastAim.reset();
-    ++_corrections;
 }
 
-std::optional<Autoplay::Aim> Autoplay::SolveAim(const json& launch, const glm::vec3& target) {
-    const glm::vec3 from = Vec3(launch["from"]);
-    const glm::vec3 gravity = Vec3(launch["gravity"]);
-    const float speed = glm::length(Vec3(launch["velocity"]));
-    const glm::vec3 offset = target - from;
+std::optional<Autoplay::Solution> Autoplay::ChooseAim(glm::dvec2 aim, double lead) {
+    std::vector<Target> targets = RankTargets();
+    // While aiming, the enemy chosen stays the one aimed at as long as it lives.
+    if (_phase == Phase::Aiming && _chosen && !targets.empty()) {
+        const auto nearest =
+            std::min_element(targets.begin(), targets.end(), [&](const Target& a, const Target& b) {
+                return glm::distance(a.feet, *_chosen) < glm::distance(b.feet, *_chosen);
+            });
+        if (glm::distance(nearest->feet, *_chosen) < kStillChosen)
+            std::rotate(targets.begin(), nearest, nearest + 1);
+    }
+    for (const Target& target : targets) {
+        const std::optional<Aim> now = LeadAim(*_view.launch, target.position, target.velocity, 0);
+        const std::optional<Aim> planned = LeadAim(*_view.launch, target.position, target.velocity, lead);
+        if (now && planned && _camera.Reachable({aim.x + WrapDegrees(planned->yaw - aim.x), planned->pitch}))
+            return Solution{*now, *planned, target.feet};
+    }
+    return std::nullopt;
+}
+
+std::optional<Autoplay::Aim> Autoplay::SolveAim(const AutoplayView::Launch& launch, const glm::vec3& target) {
+    const float speed = glm::length(launch.velocity);
+    const glm::vec3 offset = target - launch.from;
     const float distance = std::hypot(offset.x, offset.z);
     const double yaw = glm::degrees(std::atan2(offset.x, offset.z));
     if (speed <= 0 || distance <= 0)
@@ -184,7 +244,7 @@ std::optional<Autoplay::Aim> Autoplay::SolveAim(const json& launch, const glm::v
         const glm::vec3 direction{std::sin(float(glm::radians(yaw))) * std::cos(p), std::sin(p),
                                   std::cos(float(glm::radians(yaw))) * std::cos(p)};
         const float t = distance / (speed * std::cos(p));
-        return Client::BallisticPoint(gravity, from, direction * speed, t).y - target.y;
+        return Client::BallisticPoint(launch.gravity, launch.from, direction * speed, t).y - target.y;
     };
     // The flattest path that reaches the target: the first pitch from below where the path passes
     // over it, refined between that pitch and the one before.
@@ -197,37 +257,63 @@ std::optional<Autoplay::Aim> Autoplay::SolveAim(const json& launch, const glm::v
                 const double mid = (low + high) / 2;
                 (miss(mid) >= 0 ? high : low) = mid;
             }
-            return Aim{yaw, high};
+            return Aim{yaw, high, distance / (speed * std::cos(glm::radians(high)))};
         }
         below = pitch;
     }
     return std::nullopt;
 }
 
-std::optional<glm::vec3> Autoplay::ChooseTarget(const json& game, const std::string& item) {
-    if (!game.contains("characters") || !game.contains("slingshot"))
-        return std::nullopt;
-    const json& launch = game["slingshot"]["launch"];
-    const glm::vec3 door = game.contains("door") && game["door"].contains("position")
-                               ? Vec3(game["door"]["position"])
-                               : Vec3(launch["from"]);
-    std::vector<glm::vec3> enemies;
-    for (const json& c : game["characters"])
-        if (c["team"] == Client::Idents::Team::EnemyId)
-            enemies.push_back(Vec3(c["position"]));
-    if (enemies.empty())
-        return std::nullopt;
+std::optional<Autoplay::Aim> Autoplay::LeadAim(const AutoplayView::Launch& launch, const glm::vec3& target,
+                                               const glm::vec3& velocity, double delay) {
+    std::optional<Aim> aim = SolveAim(launch, target + velocity * float(delay));
+    for (int i = 0; i < 3 && aim; ++i)
+        aim = SolveAim(launch, target + velocity * float(delay + aim->seconds));
+    return aim;
+}
+
+std::vector<Autoplay::Target> Autoplay::RankTargets() {
+    const std::vector<glm::vec3>& enemies = _view.enemies;
+    const double now = _runtime.GetTime().time;
+    const double elapsed = now - _baselineAt;
+    std::vector<Target> targets;
+    if (enemies.empty() || !_view.launch) {
+        _baseline.clear();
+        _recent.clear();
+        return targets;
+    }
+    const glm::vec3 door = _view.hasDoor ? _view.door : _view.launch->from;
     const auto groupSize = [&](const glm::vec3& p) {
         return std::count_if(enemies.begin(), enemies.end(),
                              [&](const glm::vec3& o) { return glm::distance(o, p) <= kGroupRadius; });
     };
-    const bool stone = item == "Stone";
-    const auto better = [&](const glm::vec3& a, const glm::vec3& b) {
-        if (stone && groupSize(a) != groupSize(b))
-            return groupSize(a) > groupSize(b);
-        return glm::distance(a, door) < glm::distance(b, door);
-    };
-    return *std::min_element(enemies.begin(), enemies.end(), better) + glm::vec3(0, kAimHeight, 0);
+    const bool stone = _view.loaded == "Stone";
+    for (const glm::vec3& enemy : enemies) {
+        // Its walk since the frame before: the nearest enemy seen then, if it is close enough to be it.
+        Target target{enemy, enemy + glm::vec3(0, kAimHeight, 0), glm::vec3(0),
+                      float(glm::distance(enemy, door)), stone ? int(groupSize(enemy)) : 1};
+        const auto nearest =
+            std::min_element(_baseline.begin(), _baseline.end(), [&](const glm::vec3& a, const glm::vec3& b) {
+                return glm::distance(a, enemy) < glm::distance(b, enemy);
+            });
+        if (nearest != _baseline.end() && elapsed > 0 &&
+            glm::distance(*nearest, enemy) < kSameEnemy + kMaxWalk * elapsed)
+            target.velocity = (enemy - *nearest) / float(elapsed) * glm::vec3(1, 0, 1);
+        targets.push_back(target);
+    }
+    // Two samples a quarter second apart, so that the walk is always measured over a quarter to half.
+    if (now - _recentAt >= kBaselineSeconds || now < _recentAt) {
+        std::swap(_baseline, _recent);
+        _baselineAt = _recentAt;
+        _recent.assign(enemies.begin(), enemies.end());
+        _recentAt = now;
+    }
+    std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) {
+        if (a.group != b.group)
+            return a.group > b.group;
+        return a.toDoor < b.toDoor;
+    });
+    return targets;
 }
 
 std::optional<glm::vec2> Autoplay::FreePoint() const {

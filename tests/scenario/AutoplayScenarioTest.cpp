@@ -30,4 +30,42 @@ TEST_F(AutoplayScenarioTest, TheBotStartsPlayFromTheLobbyAndAScriptSwitchesItOnA
     }
 }
 
+// Level 1's last wave leaves at 18 s and walks to the door in about 20 s more: a player who has
+// not won by a minute has let the door fall. A win shows as the next level's lobby (the bot
+// presses "win.next"), with the reward's coins and the first unlock.
+TEST_F(AutoplayScenarioTest, TheBotWinsTheFirstLevelWithinItsTimeAndAWeakBotDoesNot) {
+    struct Case {
+        const char* skill;
+        int level; ///< At a minute, counted from 0.
+    };
+    const Case cases[] = {{"1", 1}, {"0", 0}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run(nlohmann::json::array(), nlohmann::json::object(), 60, "",
+                      std::string("--seed 8 --autoplay --snapshot end.json --autoplay-skill ") + c.skill),
+                  0)
+            << Output();
+        const nlohmann::json game = Snapshot("end.json")["game"];
+        EXPECT_EQ(game["level"], c.level) << "skill " << c.skill << "\n" << game.dump();
+        if (c.level == 1) {
+            EXPECT_GT(game["money"], 0) << game.dump();
+            EXPECT_EQ(game["openUnitsCount"], 3) << game.dump();
+        }
+        std::filesystem::remove_all(dir / "data");
+    }
+}
+
+TEST_F(AutoplayScenarioTest, TheSameSeedAndSkillPlayTheSameRun) {
+    std::string ends[2];
+    for (std::string& end : ends) {
+        ASSERT_EQ(Run(nlohmann::json::array(), nlohmann::json::object(), 30, "",
+                      "--autoplay --autoplay-skill 0.5 --snapshot end.json"),
+                  0)
+            << Output();
+        end = Text(dir / "end.json");
+        std::filesystem::remove_all(dir / "data");
+    }
+    EXPECT_EQ(ends[0], ends[1]);
+    EXPECT_GT(Snapshot("end.json")["game"]["projectiles"].size(), 0u);
+}
+
 } // namespace

@@ -77,6 +77,7 @@ TEST_F(LevelFlowScenarioTest, TheSnapshotShowsTheLevelAndTheSavedProgressUnderGa
         save.levelSaves->level = 2;
         *save.upgradeSaves = {1, 2, 3};
         save.playerSaves->openUnitsCount = 4;
+        save.playerSaves->experience = 37;
         ASSERT_TRUE(Engine::Testing::Loaded(save.Save(writer)));
     }
     const nlohmann::json script = {{{"at", 0.5}, {"snapshot", Snap("startup.json")}},
@@ -91,6 +92,7 @@ TEST_F(LevelFlowScenarioTest, TheSnapshotShowsTheLevelAndTheSavedProgressUnderGa
         {"money", 250},
         {"upgrades", {{"unitsLevel", 1}, {"hpLevel", 2}, {"damageLevel", 3}}},
         {"openUnitsCount", 4},
+        {"experience", 37},
         {"projectiles", {{"stone", 0}, {"arrow", 0}, {"unit", 0}}}}; // no slingshot in the lobby
     EXPECT_EQ(Snapshot("lobby.json")["game"], expected);
 }

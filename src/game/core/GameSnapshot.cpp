@@ -65,9 +65,10 @@ void FillLevel(SnapshotContext& context, json& game) {
     game["scene"] = context.scene;
 }
 
-/// `money`, the upgrade levels and `openUnitsCount`, as saved.
+/// `money`, the upgrade levels, `openUnitsCount` and the `experience` bar (percent), as saved.
 void FillProgress(SnapshotContext& context, json& game) {
     game["money"] = context.save.moneyService->Amount();
+    game["experience"] = context.save.playerSaves->experience;
     const UpgradeSaves& upgrades = *context.save.upgradeSaves;
     game["upgrades"] = {{"unitsLevel", upgrades.unitsLevel},
                         {"hpLevel", upgrades.hpLevel},
@@ -178,17 +179,19 @@ bool PlayBegun(SnapshotContext& context) {
     return false;
 }
 
-/// `door`: its health; absent once it is destroyed.
+/// `door`: its health and where it stands; absent once it is destroyed.
 void FillDoor(SnapshotContext& context, json& game) {
     for (const Ecs::Entity e : context.world.Filter<Ecs::Inc<Components::Door, Components::Health>>()) {
         const Components::Health& health = context.world.Get<Components::Health>(e);
         game["door"] = {{"health", health.cur}, {"maxHealth", health.max}};
+        if (const Engine::SceneObject* door = context.gameService.doorTarget.transform.Get())
+            game["door"]["position"] = Rounded(door->Position());
         return;
     }
 }
 
-/// `characters`, from the start of play: every living character in order of creation within its team, the player's first:
-/// team, kind (its template), health, AI state (a bard's brain is "Bard") and position.
+/// `characters`, from the start of play: every living character in order of creation within its team, the
+/// player's first: team, kind (its template), health, AI state (a bard's brain is "Bard") and position.
 void FillCharacters(SnapshotContext& context, json& game) {
     using namespace Components;
     if (!PlayBegun(context))
