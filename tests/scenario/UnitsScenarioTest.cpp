@@ -10,12 +10,12 @@ using nlohmann::json;
 
 class UnitsScenarioTest : public Scenario::PlayedGame {
 protected:
-    /// The level started, then a tap on the field every 4 s from 4 s on, `shots` of them.
+    /// The level started, then a tap on the field every 3.5 s from 4 s on, `shots` of them.
     static json Taps(int shots) {
         json script =
             json::array({{{"at", 1.5}, {"pointerDown", "lobby.start"}}, {{"at", 1.55}, {"pointer", "up"}}});
         for (int i = 0; i < shots; ++i) {
-            const double at = 4.0 + 4.0 * i;
+            const double at = 4.0 + 3.5 * i;
             script.push_back({{"at", at}, {"pointer", "down"}, {"pos", {640, 300}}});
             script.push_back({{"at", at + 0.05}, {"pointer", "up"}, {"pos", {640, 300}}});
         }
@@ -40,54 +40,81 @@ protected:
     }
 };
 
-// Fresh save with three items open: stone, arrow, swordsman. The third shot (about 12.9 s) is the
-// first unit, the sixth (about 25.2 s) the same rag-doll again, taken back from its pool.
+// Fresh save with three items open: stone, arrow, swordsman. The third shot (about 12.4 s) is the
+// first unit, the sixth (about 22.9 s) the same rag-doll again, taken back from its pool. Snapshots
+// every half second show when each flies and when its soldier stands.
 TEST_F(UnitsScenarioTest, TheThirdAndSixthShotsFlyAUnitThatBecomesASoldierWhoGoesForTheEnemy) {
     json script = Taps(6);
-    SnapAt(script, 12.5, "beforeUnit");
-    SnapAt(script, 13.5, "flying");
-    SnapAt(script, 20.6, "stood");
-    SnapAt(script, 22.0, "walked");
-    SnapAt(script, 25.5, "secondFlying");
-    ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 25.6, "openUnitsCount=3"), 0) << Output();
+    const double from = 11, to = 34.5;
+    for (double at = from; at <= to; at += 0.5)
+        SnapAt(script, at, "at" + std::to_string(int(at * 10)));
+    ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, to + 0.1, "openUnitsCount=3"), 0) << Output();
 
-    EXPECT_EQ(UnitsInFlight(Game("beforeUnit")), 0);
-    EXPECT_TRUE(PlayerSoldiers(Game("beforeUnit")).empty());
-    EXPECT_EQ(UnitsInFlight(Game("flying")), 1);
-    EXPECT_TRUE(PlayerSoldiers(Game("flying")).empty());
-
-    // Within the launched unit's 10 s: one soldier of the player's team.
-    const json stood = Game("stood");
-    EXPECT_EQ(UnitsInFlight(stood), 0);
-    const std::vector<json> soldiers = PlayerSoldiers(stood);
-    ASSERT_EQ(soldiers.size(), 1u) << stood.dump();
-    EXPECT_EQ(soldiers[0]["kind"], "Swordsman");
-    EXPECT_EQ(soldiers[0]["maxHealth"], 100);
-
-    // It makes for the nearest enemy: its brain attacks, and it has moved.
-    const std::vector<json> later = PlayerSoldiers(Game("walked"));
-    ASSERT_FALSE(later.empty());
-    EXPECT_EQ(later[0]["ai"], "Attack") << Game("walked").dump();
-    EXPECT_NE(later[0]["position"], soldiers[0]["position"]);
-
-    // The sixth shot takes the same rag-doll back from its pool and flies it again.
-    EXPECT_EQ(UnitsInFlight(Game("secondFlying")), 1);
+    struct Moment {
+        double at;
+        json game;
+    };
+    std::vector<Moment> moments;
+    for (double at = from; at <= to; at += 0.5)
+        moments.push_back({at, Game("at" + std::to_string(int(at * 10)))});
+    // The times at which a unit started to fly, and at which the number of the player's soldiers rose.
+    std::vector<double> shots, stood;
+    int flying = 0;
+    std::size_t soldiers = 0;
+    for (const Moment& m : moments) {
+        if (UnitsInFlight(m.game) > flying)
+            shots.push_back(m.at);
+        if (PlayerSoldiers(m.game).size() > soldiers)
+            stood.push_back(m.at);
+        flying = UnitsInFlight(m.game);
+        soldiers = PlayerSoldiers(m.game).size();
+    }
+    ASSERT_EQ(shots.size(), 2u) << "the third and the sixth shot";
+    ASSERT_GE(stood.size(), 1u);
+    // Flight, rest and stand-up take at least 3.3 s, and a unit is given 10 s.
+    EXPECT_GE(stood[0] - shots[0], 3.0);
+    EXPECT_LE(stood[0] - shots[0], 10.5);
+    const auto at = [&](double t) -> const json& {
+        return std::find_if(moments.begin(), moments.end(), [t](const Moment& m) { return m.at >= t; })->game;
+    };
+    const std::vector<json> first = PlayerSoldiers(at(stood[0]));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0]["kind"], "Swordsman");
+    EXPECT_EQ(first[0]["maxHealth"], 100);
+    // A second and a half later it has gone for the nearest enemy: it attacks, and it has moved.
+    const std::vector<json> later = PlayerSoldiers(at(stood[0] + 1.5));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0]["ai"], "Attack");
+    EXPECT_NE(later[0]["position"], first[0]["position"]);
+    // The sixth shot flew the reused rag-doll (the second entry of `shots`), and it was done with
+    // within its 10 s: stood up as a soldier, or dropped with its objects recycled.
+    const auto after =
+        std::find_if(moments.begin(), moments.end(), [&](const Moment& m) { return m.at > shots[1] + 10.5; });
+    ASSERT_NE(after, moments.end());
+    EXPECT_EQ(UnitsInFlight(after->game), 0);
     EXPECT_EQ(Log().find("has no rag-doll"), std::string::npos);
 }
 
-TEST_F(UnitsScenarioTest, UnitsLevelOneShootsTwoUnitsWithTheHealthAndDamageUpgrades) {
+TEST_F(UnitsScenarioTest, UnitsLevelOneShootsTwoUnitsWithTheHealthUpgrade) {
     json script = Taps(3);
-    SnapAt(script, 13.5, "flying");
-    SnapAt(script, 23.1, "stood");
-    ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 23.2, "openUnitsCount=3 unitsLevel=1 hpLevel=2"), 0)
+    for (double at = 11; at <= 24; at += 0.5)
+        SnapAt(script, at, "at" + std::to_string(int(at * 10)));
+    ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 24.1, "openUnitsCount=3 unitsLevel=1 hpLevel=2"), 0)
         << Output();
-    EXPECT_EQ(UnitsInFlight(Game("flying")), 2);
-    const std::vector<json> soldiers = PlayerSoldiers(Game("stood"));
-    ASSERT_EQ(soldiers.size(), 2u) << Game("stood").dump();
     const json config = Read(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "config.json");
     const int perLevel = config["config"]["upgrade"]["hp"]["multiplier"];
-    for (const json& s : soldiers)
-        EXPECT_EQ(s["maxHealth"], 100 + 2 * perLevel);
+    int mostInFlight = 0;
+    std::size_t mostSoldiers = 0;
+    for (double at = 11; at <= 24; at += 0.5) {
+        const json game = Game("at" + std::to_string(int(at * 10)));
+        mostInFlight = std::max(mostInFlight, UnitsInFlight(game));
+        const std::vector<json> soldiers = PlayerSoldiers(game);
+        mostSoldiers = std::max(mostSoldiers, soldiers.size());
+        for (const json& soldier : soldiers)
+            EXPECT_EQ(soldier["maxHealth"], 100 + 2 * perLevel);
+    }
+    EXPECT_EQ(mostInFlight, 2);
+    EXPECT_EQ(mostSoldiers, 2u) << "both units of the shot stood up as soldiers";
 }
 
 } // namespace

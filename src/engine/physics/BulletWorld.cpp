@@ -154,12 +154,27 @@ void BulletWorld::SyncToBullet() {
 }
 
 void BulletWorld::SyncFromBullet() {
+    // Parents first: a body under another body (a rag-doll's bones) is written after the body it
+    // hangs from, which would otherwise carry it off its pose; the next step would then see it
+    // moved and teleport it, and the joints would shake the whole chain without end.
+    _writes.clear();
     for (PhysicsProxy* proxy : proxies) {
         btRigidBody* body = proxy->RigidBody();
         if (!body || body->isStaticOrKinematicObject() || !body->isActive())
             continue;
-        const btTransform& t = body->getWorldTransform();
+        int depth = 0;
+        for (const SceneObject* p = proxy->object->Parent(); p; p = p->Parent())
+            ++depth;
+        _writes.emplace_back(depth, proxy);
+    }
+    std::sort(_writes.begin(), _writes.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->index < b.second->index;
+    });
+    for (const auto& [depth, proxy] : _writes) {
+        const btTransform& t = proxy->RigidBody()->getWorldTransform();
         proxy->object->SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
+    }
+    for (const auto& [depth, proxy] : _writes) {
         proxy->position = proxy->object->Position();
         proxy->rotation = proxy->object->Rotation();
     }

@@ -137,6 +137,8 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
 
     std::vector<Contact> _contacts;
+    /// Bodies whose objects are written this step, with their depth in the hierarchy.
+    std::vector<std::pair<int, PhysicsProxy*>> _writes;
     std::vector<PairKey> _touching; ///< Sorted pairs touching after the last step.
     std::vector<PairKey> _touchingNext;
     std::vector<char> _reported;

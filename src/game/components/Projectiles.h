@@ -71,6 +71,11 @@ struct CharacterOfSlingshotCreate {
     }
 };
 
+/// A launched unit met the ground (one frame, on an entity of its own; removed after the last step).
+struct CharacterOfSlingshotLandEvent {};
+/// A launched unit began to stand up (one frame, on an entity of its own; removed after the last step).
+struct CharacterOfSlingshotStandUpEvent {};
+
 /// A launched unit in flight.
 struct CharacterOfSlingshot {
     std::int32_t subState = 0;
@@ -80,6 +85,8 @@ struct CharacterOfSlingshot {
     const Engine::Template* prefab = nullptr;
     Engine::ObjectRef trail;
     float lifetime = 0;
+    float lastSpeed = 0; ///< Speed of the body last frame, m/s, to hear it land.
+    bool landed = false; ///< Its landing has been heard.
 
     void Init(Engine::Ref<CharacterRagdollWrapper> ragdoll, const Engine::Template* characterView) {
         characterRagdoll = ragdoll;

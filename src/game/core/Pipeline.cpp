@@ -21,6 +21,7 @@
 #include "game/systems/combat/DoorDestroySystem.h"
 #include "game/systems/combat/EyeArea2System.h"
 #include "game/systems/combat/HealthBarSystem.h"
+#include "game/systems/game/BardTuneSystem.h"
 #include "game/systems/game/CameraControllSystem.h"
 #include "game/systems/game/GameSoundSystem.h"
 #include "game/systems/game/GameSystem.h"
@@ -134,10 +135,13 @@ void AddLevelPipeline(Ecs::Systems& systems) {
     // Sound: the switches, then the moments of the whole frame, seen after every step that raises them.
     t.Step(48, "UiSoundSwitchSystem", Make<UiSoundSwitchSystem>());
     t.Step(49, "GameSoundSystem", Make<GameSoundSystem>());
+    t.Step(50, "BardTuneSystem", Make<BardTuneSystem>());
     // Moments raised only for their sounds go once the sounds have heard them.
     systems.DelAfterLast<StoneBurstEvent>()
         .DelAfterLast<ArrowHitEvent>()
-        .DelAfterLast<CharacterAttackEvent>();
+        .DelAfterLast<CharacterAttackEvent>()
+        .DelAfterLast<CharacterOfSlingshotLandEvent>()
+        .DelAfterLast<CharacterOfSlingshotStandUpEvent>();
     // The UI events are removed after this last step by the UI emitter (Engine::UiEmitter::Attach).
 }
 

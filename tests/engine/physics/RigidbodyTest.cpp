@@ -33,6 +33,56 @@ TEST(RigidbodyTest, MovingTheObjectOfADynamicBodyTeleportsIt) {
     EXPECT_TRUE(f.World().LineCast({7, 5, 0}, {7, -5, 0}, allLayers, hit));
 }
 
+// The bones of a rag-doll: bodies below bodies. Each object ends the step where its own body is,
+// whichever body the world happened to list first.
+TEST(RigidbodyTest, ABodyBelowAnotherBodyEndsTheStepWhereItsOwnBodyIs) {
+    for (const bool childFirst : {true, false}) {
+        SCOPED_TRACE(childFirst ? "the child's body made first" : "the parent's body made first");
+        PhysicsFixture f;
+        SceneObject& parent = f.Object("parent", {0, 10, 0});
+        SceneObject& child = f.Scenes().CreateObject("child", &parent);
+        child.SetLocalPosition({3, 0, 0});
+        parent.AddBehaviour<Collider>().SetSphere(0.2f);
+        child.AddBehaviour<Collider>().SetSphere(0.2f);
+        Rigidbody* parentBody = nullptr;
+        Rigidbody* childBody = nullptr;
+        if (childFirst)
+            childBody = &child.AddBehaviour<Rigidbody>();
+        parentBody = &parent.AddBehaviour<Rigidbody>();
+        if (!childFirst)
+            childBody = &child.AddBehaviour<Rigidbody>();
+        f.World().SetGravity({0, 0, 0});
+        parentBody->SetVelocity({0, 0, 5});
+        childBody->SetVelocity({0, 0, -5});
+        f.Steps(50); // one second: the parent 5 m one way, the child 5 m the other
+        EXPECT_NEAR(parent.Position().z, 5, 0.05f);
+        EXPECT_NEAR(child.Position().z, -5, 0.05f) << "carried off by its parent's move";
+        EXPECT_NEAR(child.Position().x, 3, 0.05f);
+    }
+}
+
+TEST(RigidbodyTest, FrictionOfBothSurfacesDecidesHowFarABoxSlides) {
+    struct Case {
+        float friction;
+        float minDistance;
+        float maxDistance;
+    };
+    // From 6 m/s on a ground of 0.5: the slide ends after v² / (2 μ g), μ the product.
+    for (const Case c : {Case{0.5f, 5.5f, 9.f}, Case{2.f, 1.3f, 2.6f}}) {
+        SCOPED_TRACE(c.friction);
+        PhysicsFixture f;
+        f.Box("ground", {0, -0.5f, 0}, {100, 1, 100});
+        Collider& box = f.Box("box", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+        box.SetFriction(c.friction);
+        Rigidbody& body = box.Object().AddBehaviour<Rigidbody>();
+        f.Steps(5);
+        body.SetVelocity({0, 0, 6});
+        f.Steps(150);
+        EXPECT_GT(box.Object().Position().z, c.minDistance);
+        EXPECT_LT(box.Object().Position().z, c.maxDistance);
+    }
+}
+
 TEST(RigidbodyTest, AKinematicBodyFollowsItsObjectAndPushesDynamicBodies) {
     PhysicsFixture f;
     Collider& pusher = f.Box("pusher", {-2, 0, 0}, {1, 1, 1});

@@ -38,6 +38,8 @@ void GameSoundSystem::Run(Ecs::Systems&) {
     Shots();
     Each<StoneBurstEvent>(SoundMoment::StoneBurst);
     Each<ArrowHitEvent>(SoundMoment::ArrowHit);
+    Each<CharacterOfSlingshotLandEvent>(SoundMoment::UnitLand);
+    Each<CharacterOfSlingshotStandUpEvent>(SoundMoment::UnitStand);
     Attacks();
     Each<HealthZeroEvent, Door>(SoundMoment::Death);
     DoorBlows();

@@ -74,6 +74,7 @@ bool CharacterOfSlingshotSystem::Step(Ecs::World& world, CharacterOfSlingshot& c
         trail->SetPosition(ragdoll->GetTrailPosition());
     if (c.lifetime > lifetimeMax)
         return true;
+    HearLanding(world, c, ragdoll->CheckSpeed());
     switch (c.subState) {
     case 0:
         if (c.stateTime > flyingDuration)
@@ -84,6 +85,7 @@ bool CharacterOfSlingshotSystem::Step(Ecs::World& world, CharacterOfSlingshot& c
             c.timer += dt;
             if (c.timer > lieDownDuration) {
                 ragdoll->SetStateStandUp();
+                world.Get<CharacterOfSlingshotStandUpEvent>(world.NewEntity());
                 c.stateTime = 0;
                 c.subState = 2;
             }
@@ -102,6 +104,15 @@ bool CharacterOfSlingshotSystem::Step(Ecs::World& world, CharacterOfSlingshot& c
         return true;
     }
     }
+}
+
+void CharacterOfSlingshotSystem::HearLanding(Ecs::World& world, CharacterOfSlingshot& c, float speed) {
+    // In flight the speed changes by a few per cent a frame; the ground takes a large share at once.
+    if (!c.landed && c.lastSpeed > landingSpeed && speed < c.lastSpeed * (1 - landingSpeedLoss)) {
+        c.landed = true;
+        world.Get<CharacterOfSlingshotLandEvent>(world.NewEntity());
+    }
+    c.lastSpeed = speed;
 }
 
 void CharacterOfSlingshotSystem::Release(CharacterOfSlingshot& c) {

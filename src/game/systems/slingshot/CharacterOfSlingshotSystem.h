@@ -33,11 +33,13 @@ struct CharacterOfSlingshot;
 /// by the navigation mesh, is replaced by a soldier of the player's team with the units' upgrades.
 class CharacterOfSlingshotSystem : public Ecs::System {
 public:
-    static constexpr float lifetimeMax = 10;       ///< Seconds from launch before a unit is dropped.
-    static constexpr float flyingDuration = 1;     ///< Seconds before a unit may settle.
-    static constexpr float restSpeed = 0.1f;       ///< m/s under which a rag-doll counts as at rest.
-    static constexpr float standUpDuration = 1.5f; ///< Seconds from the stand-up to the soldier.
-    static constexpr float navSearchDistance = 1;  ///< Metres from the mesh a unit may stand.
+    static constexpr float lifetimeMax = 10;        ///< Seconds from launch before a unit is dropped.
+    static constexpr float flyingDuration = 1;      ///< Seconds before a unit may settle.
+    static constexpr float restSpeed = 0.1f;        ///< m/s under which a rag-doll counts as at rest.
+    static constexpr float standUpDuration = 1.5f;  ///< Seconds from the stand-up to the soldier.
+    static constexpr float navSearchDistance = 1;   ///< Metres from the mesh a unit may stand.
+    static constexpr float landingSpeed = 2;        ///< m/s a body must have to be heard landing.
+    static constexpr float landingSpeedLoss = 0.2f; ///< Share of its speed a landing takes in one frame.
 
     void Inject(const Ecs::Shared& shared) override;
     void Run(Ecs::Systems& systems) override;
@@ -47,6 +49,8 @@ private:
     void Update(Ecs::World& world);
     /// True when the unit is done with: its trail and rag-doll go back to their pools.
     bool Step(Ecs::World& world, Components::CharacterOfSlingshot& c, float dt, float lieDownDuration);
+    /// Raises the landing the first time the body loses much of its speed in one frame.
+    static void HearLanding(Ecs::World& world, Components::CharacterOfSlingshot& c, float speed);
     void Release(Components::CharacterOfSlingshot& c);
     void SpawnCharacter(Ecs::World& world, const Engine::Template& prefab, const glm::vec3& position,
                         const glm::quat& rotation, const glm::vec3& navPoint);

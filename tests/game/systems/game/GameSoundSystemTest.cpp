@@ -57,7 +57,9 @@ protected:
             .DelAfterLast<Engine::UiClickEvent>()
             .DelAfterLast<StoneBurstEvent>()
             .DelAfterLast<ArrowHitEvent>()
-            .DelAfterLast<CharacterAttackEvent>();
+            .DelAfterLast<CharacterAttackEvent>()
+            .DelAfterLast<CharacterOfSlingshotLandEvent>()
+            .DelAfterLast<CharacterOfSlingshotStandUpEvent>();
         systems.Inject(audio).Inject(moments).Inject(time).Inject(appLovin);
         ASSERT_TRUE(EcsTests::InitAllSteps(systems));
         world.Get<Game>(world.NewEntity()).state = Game::State::Game;
@@ -130,6 +132,15 @@ TEST_F(GameSoundSystemTest, EachMomentPlaysItsSoundOnceInTheFrameItHappens) {
          "stone_burst", 1},
         {"an arrow hit", [](Ecs::World& w, Ecs::Entity) { w.Get<ArrowHitEvent>(w.NewEntity()); }, "arrow_hit",
          1},
+        {"two units landing",
+         [](Ecs::World& w, Ecs::Entity) {
+             w.Get<CharacterOfSlingshotLandEvent>(w.NewEntity());
+             w.Get<CharacterOfSlingshotLandEvent>(w.NewEntity());
+         },
+         "unit_land", 2},
+        {"a unit standing up",
+         [](Ecs::World& w, Ecs::Entity) { w.Get<CharacterOfSlingshotStandUpEvent>(w.NewEntity()); },
+         "unit_stand", 1},
         {"a sword blow", [](Ecs::World& w, Ecs::Entity) { w.Get<CharacterAttackEvent>(w.NewEntity()); },
          "sword_blow", 1},
         {"a bow shot",
