@@ -22,7 +22,9 @@ int Ended(const std::vector<RunFailure>& failures, std::string_view stopped) {
         Engine::Log::SetConsoleEnabled(false);
         Engine::Log::Error("Slingshot {}: {}", stopped, failure.Text());
         Engine::Log::SetConsoleEnabled(true);
-        std::fprintf(stderr, "slingshot: %s\n%s", failure.Text().c_str(), failure.help.c_str());
+        std::fprintf(stderr, "slingshot: %s\n", failure.Text().c_str());
+        if (!failure.help.empty())
+            std::fprintf(stderr, "\n%s", failure.help.c_str());
         status = failure.status;
     }
     return status;
@@ -35,8 +37,7 @@ int RunGame(int argc, char** argv) {
     Engine::CommandLine commandLine = options.Declare();
     std::string error;
     if (!commandLine.Parse(std::vector<std::string_view>(argv, argv + argc), error))
-        return Ended({RunFailure({}, kExitBadArguments, error, "\n" + GameUsage(commandLine))},
-                     "cannot start");
+        return Ended({RunFailure({}, kExitBadArguments, error, GameUsage(commandLine))}, "cannot start");
     if (options.help) {
         std::printf("%s", GameHelp(commandLine).c_str());
         return kExitOk;

@@ -22,7 +22,7 @@ struct RunFailure {
     Engine::Error error;                  ///< Where and why; left empty when `what` says it all.
     ExitStatus status = kExitStartFailed; ///< [Limit: not kExitOk]
     std::string what;                     ///< What failed, told before the error; may be empty.
-    std::string help;                     ///< Told after it on standard error only (the usage); may be empty.
+    std::string help; ///< Told after it and an empty line, on standard error only (the usage); may be empty.
 
     /// "what: error", leaving out a part that is empty.
     std::string Text() const;
