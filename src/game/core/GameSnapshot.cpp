@@ -211,6 +211,10 @@ void FillCharacters(SnapshotContext& context, json& game) {
                                   {"health", health.cur},
                                   {"maxHealth", health.max},
                                   {"ai", world.Has<Ai>(e) ? AiStateName(world.Get<Ai>(e).state) : "Bard"},
+                                  {"damage", world.Get<Character>(e).damage},
+                                  {"buff", world.Has<CharacterIncreaseDamageBuff>(e)
+                                               ? world.Get<CharacterIncreaseDamageBuff>(e).amount
+                                               : 0},
                                   {"position", Rounded(object->Position())}});
         }
     game["characters"] = characters;
