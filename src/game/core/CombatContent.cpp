@@ -3,10 +3,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentRegistry.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedCharacterRenderer.h"
 #include "engine/render/WorldBar.h"
 #include "game/views/CharacterAnim.h"
 #include "game/views/CharacterView.h"
+#include "game/views/DoorView.h"
 #include "game/views/EnemyWavePoint.h"
 #include "game/views/EyeArea.h"
 #include "game/views/HealthBar_InstanceCanvas.h"
@@ -123,6 +125,13 @@ void RegisterCharacterView(Engine::ContentRegistry& registry) {
                             fmt::format("a member \"{}\" (a Remote character shoots from its blow point "
                                         "with its projectile)",
                                         part));
+            // A missile that names no template would never fly: refused here, not at the first shot.
+            if (const auto projectile = entry.Find("projectile"); projectile && projectile->IsObject()) {
+                if (const auto prefab = projectile->Find("prefab"))
+                    context.TemplateNamed(*prefab);
+                if (const auto trail = projectile->Find("trailPrefab"); trail && !trail->String().empty())
+                    context.TemplateNamed(*trail);
+            }
             auto apply = table->Read(entry, context, "type");
             return [apply](Engine::SceneObject& object, Engine::InstanceContext& instance) {
                 apply(object.AddBehaviour<CharacterView>(), instance);
@@ -168,6 +177,10 @@ void RegisterCombatContent(Engine::ContentRegistry& registry) {
     registry.Behaviour<EyeArea>("EyeArea").Field("detectSelfTeam", &EyeArea::detectSelfTeam);
     registry.Behaviour<HealthBar_InstanceCanvas>("HealthBar_InstanceCanvas")
         .Field("barImage", &HealthBar_InstanceCanvas::barImage, Need::Required);
+    registry.Behaviour<DoorView>("DoorView")
+        .Field("leaf", &DoorView::leaf, Need::Required)
+        .Field("damageStages", &DoorView::damageStages)
+        .Field("breakFx", &DoorView::breakFx);
     RegisterEnemyWavePoint(registry);
 }
 

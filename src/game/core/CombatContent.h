@@ -6,8 +6,8 @@ class ContentRegistry;
 
 namespace Client {
 
-/// Registers the behaviours of character templates and wave points: CharacterView, CharacterAnim,
-/// EyeArea, HealthBar_InstanceCanvas and EnemyWavePoint.
+/// Registers the behaviours of character templates, the door and wave points: CharacterView,
+/// CharacterAnim, EyeArea, HealthBar_InstanceCanvas, DoorView and EnemyWavePoint.
 void RegisterCombatContent(Engine::ContentRegistry& registry);
 
 } // namespace Client

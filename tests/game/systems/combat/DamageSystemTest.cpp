@@ -16,6 +16,7 @@ struct DamageSystemTest : CombatTest::CombatFixture, ::testing::Test {
     DamageSystemTest() {
         systems.Add<DamageSystem>();
         systems.Add<HealthBarSystem>();
+        systems.Inject(*sceneData);
         systems.DelHere<Damage>();
         EXPECT_TRUE(EcsTests::InitAllSteps(systems));
     }
