@@ -6,21 +6,29 @@ namespace {
 
 class BattleScenarioTest : public Scenario::PlayedGame {};
 
-TEST_F(BattleScenarioTest, TheBotsStonesAndArrowsWoundAndKillTheFirstWave) {
-    ASSERT_EQ(Run({{{"at", 35}, {"snapshot", Snap("battle.json")}}}, {{"initDelaySeconds", 0}}, 35.1, "",
-                  "--autoplay"),
-              0)
-        << Output();
-    const nlohmann::json game = Snapshot("battle.json")["game"];
-    const int released = game["waves"]["released"];
-    int wounded = 0;
-    for (const auto& c : game["characters"])
-        if (c["team"] == 1 && c["health"] < c["maxHealth"])
-            ++wounded;
-    const int alive = int(game["characters"].size());
-    // Some enemies were hit, and some have died of it.
-    EXPECT_GT(wounded + (released - alive), 0) << game.dump();
-    EXPECT_LT(alive, released) << game.dump();
+TEST_F(BattleScenarioTest, TheBotsStonesAndArrowsWoundTheMarchingWaveAndKill) {
+    // How soon the bot lands a killing shot depends on every random draw of the run: the snapshots
+    // cover a minute of play, across a lost level and its restart.
+    nlohmann::json script = nlohmann::json::array();
+    for (int t = 2; t <= 70; t += 2)
+        script.push_back({{"at", t}, {"snapshot", Snap("battle" + std::to_string(t) + ".json")}});
+    ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 70.1, "", "--autoplay"), 0) << Output();
+    bool woundedOnTheMarch = false;
+    bool killed = false;
+    for (int t = 2; t <= 70; t += 2) {
+        const nlohmann::json game = Snapshot("battle" + std::to_string(t) + ".json")["game"];
+        if (!game.contains("waves"))
+            continue;
+        int alive = 0;
+        for (const auto& c : game["characters"]) {
+            alive += c["team"] == 1;
+            woundedOnTheMarch = woundedOnTheMarch || (t <= 24 && c["team"] == 1 && c["ai"] == "MoveToDoor" &&
+                                                      c["health"] < c["maxHealth"]);
+        }
+        killed = killed || alive < game["waves"]["released"].get<int>();
+    }
+    EXPECT_TRUE(woundedOnTheMarch);
+    EXPECT_TRUE(killed);
 }
 
 TEST_F(BattleScenarioTest, ALevelLeftAloneIsLostWhenTheDoorFalls) {

@@ -1,0 +1,282 @@
+// The combat steps of the level's pipeline run together, in its order and with its removals, on soldiers
+// that walk the navigation mesh and swing to their clips: perception, the brain, the attack cycle, the
+// blows, damage, death, the bodies and the door.
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/components/Combat.h"
+#include "game/components/Game.h"
+#include "game/components/Idents.h"
+#include "game/components/WavePoint.h"
+#include "game/core/pool/Pool.h"
+#include "game/systems/combat/AiAttackSystem.h"
+#include "game/systems/combat/AiSystem.h"
+#include "game/systems/combat/CharacterDamagePrepareSystem.h"
+#include "game/systems/combat/CharacterDeadRemoveSystem.h"
+#include "game/systems/combat/CharacterDestroySystem.h"
+#include "game/systems/combat/CombatFixture.h"
+#include "game/systems/combat/DamageSystem.h"
+#include "game/systems/combat/DoorDestroySystem.h"
+#include "game/systems/combat/EyeArea2System.h"
+#include "game/systems/combat/HealthBarSystem.h"
+#include "game/views/DoorView.h"
+
+#include <gtest/gtest.h>
+
+namespace Client {
+namespace {
+
+using namespace Components;
+
+struct BattleStepsTest : CombatTest::CombatFixture, ::testing::Test {
+    BattleStepsTest() {
+        systems.Add<EyeArea2System>()
+            .Add<AiSystem>()
+            .Add<AiAttackSystem>()
+            .Add<CharacterDamagePrepareSystem>()
+            .DelHere<CharacterDamagePrepare>()
+            .DelHere<HealthZeroEvent>()
+            .Add<DamageSystem>()
+            .Add<HealthBarSystem>()
+            .DelHere<Damage>()
+            .DelHere<EnemyAllDeadEvent>()
+            .Add<CharacterDestroySystem>()
+            .Add<CharacterDeadRemoveSystem>()
+            .DelHere<DoorDestroyEvent>()
+            .Add<DoorDestroySystem>();
+        systems.Inject(gameService)
+            .Inject(config)
+            .Inject(*sceneData)
+            .Inject(pools)
+            .Inject(Scenes())
+            .Inject(runtime.GetTime());
+        EXPECT_TRUE(EcsTests::InitAllSteps(systems));
+        // Play has begun: a win may be raised.
+        Game& game = world.Get<Game>(world.NewEntity());
+        game.state = Game::State::Game;
+        game.subState = 1;
+    }
+    /// Frames of the game: the engine's (agents, clips), then the pipeline.
+    void Seconds(float seconds) {
+        for (int i = 0; i < int(seconds / dt + 0.5f); ++i)
+            Frame();
+    }
+    void Frame() {
+        runtime.Frame(dt, dt, false);
+        systems.Run();
+        ++frame;
+    }
+    /// A door that stands in the navigation mesh as the level's does: soldiers stop at its face.
+    Ecs::Entity BlockingDoor(const glm::vec3& position, std::int32_t health) {
+        const Ecs::Entity e = Door(position, health);
+        sceneData->door->AddBehaviour<Engine::NavGeometry>(Engine::NavGeometry::Kind::Obstacle);
+        Engine::NavMesh::Of(Scenes().Active()).Bake({});
+        return e;
+    }
+    /// The door's looks as its template has them: a leaf that shakes, two stages of damage and
+    /// the splinters of its breaking.
+    DoorView& Looks() {
+        Engine::SceneObject& door = *sceneData->door;
+        Engine::SceneObject& leaf = Scenes().CreateObject("Leaf", &door);
+        leaf.SetLocalPosition({0, 0.8f, 0});
+        Engine::SceneObject& splinters = Scenes().CreateObject("Splinters", &door);
+        splinters.AddBehaviour<Engine::ParticleSystem>("door_break");
+        DoorView& view = door.AddBehaviour<DoorView>();
+        view.leaf = &leaf;
+        for (const char* name : {"Cracks1", "Cracks2"})
+            view.damageStages.emplace_back(&Scenes().CreateObject(name, &leaf));
+        view.breakFx = splinters.GetBehaviour<Engine::ParticleSystem>();
+        view.Awake();
+        return view;
+    }
+    std::size_t Count(Ai::State state) {
+        std::size_t n = 0;
+        for (Ecs::Entity e : world.Filter<Ecs::Inc<Ai>>())
+            n += world.Get<Ai>(e).state == state;
+        return n;
+    }
+
+    static constexpr float dt = 1.f / 60;
+    Tavrine::PoolService pools{runtime.Scenes()};
+    int frame = 0;
+};
+
+TEST_F(BattleStepsTest, ACrowdAtTheDoorAllReachItAndBatterItInStepsOfTheirBlows) {
+    constexpr int attackers = 10;
+    constexpr std::int32_t damage = 3;
+    const Ecs::Entity door = Door({0, 0, 0}, 100000);
+    for (int i = 0; i < attackers; ++i)
+        Spawn(Idents::Team::EnemyId, {float(i % 5) * 1.5f - 3, 0, 14 + float(i / 5) * 2}, {.damage = damage});
+    Seconds(25);
+    EXPECT_EQ(Count(Ai::State::AttackDoor), std::size_t(attackers))
+        << "the door's width is measured, not its pivot: nobody queues for ever";
+    // Health falls only by whole blows; each attacker's clip lands one blow a second.
+    std::int32_t last = world.Get<Health>(door).cur;
+    std::int32_t fallen = 0;
+    for (int i = 0; i < 300; ++i) {
+        Frame();
+        const std::int32_t now = world.Get<Health>(door).cur;
+        EXPECT_EQ((last - now) % damage, 0) << "frame " << frame;
+        fallen += last - now;
+        last = now;
+    }
+    EXPECT_EQ(fallen, 5 * attackers * damage) << "five seconds of one blow a second each";
+}
+
+TEST_F(BattleStepsTest, ManyBlowsOnOneTargetInAFrameKillItOnceAndTheWinIsRaisedOnce) {
+    const Ecs::Entity target = Spawn(Idents::Team::EnemyId, {0, 0, 0}, {.health = 25});
+    const Ecs::Entity other = Spawn(Idents::Team::EnemyId, {3, 0, 0}, {.health = 5});
+    const Ecs::Entity a = Spawn(Idents::Team::PlayerId, {1, 0, 0});
+    const Ecs::Entity b = Spawn(Idents::Team::PlayerId, {-1, 0, 0});
+    for (Ecs::Entity attacker : {a, b, a})
+        world.Get<CharacterDamagePrepare>(world.NewEntity()).Init(target, &Object(target), attacker, 10);
+    world.Get<Damage>(other).amount += 9;
+    Frame();
+    EXPECT_FALSE(world.IsAlive(target)) << "dead in the frame it was hit";
+    EXPECT_FALSE(world.IsAlive(other));
+    EXPECT_EQ(world.Count<CharacterDeadRemove>(), 2u) << "one body each";
+    std::size_t wins = world.Count<EnemyAllDeadEvent>();
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+        wins += world.Count<EnemyAllDeadEvent>();
+    }
+    EXPECT_EQ(wins, 1u) << "raised once, though both deaths found the enemy team empty";
+    EXPECT_EQ(world.Count<CharacterDeadRemove>(), 2u);
+    EXPECT_TRUE(gameService.teamBTransforms.empty());
+    EXPECT_EQ(gameService.teamATransforms.size(), 2u);
+}
+
+TEST_F(BattleStepsTest, AWavePointLeftOrAnEnemyAliveHoldsTheWinButNotTheSkip) {
+    struct Case {
+        const char* name;
+        bool wavePoint, enemyLeft;
+        bool win, skip;
+    };
+    // The win is raised once in a level: the case that raises it comes last.
+    const Case cases[] = {
+        {"a wave point waits", true, false, false, true},
+        {"an enemy still stands", false, true, false, false},
+        {"nothing is left", false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Ecs::Entity dying = Spawn(Idents::Team::EnemyId, {0, 0, 0});
+        const Ecs::Entity left = c.enemyLeft ? Spawn(Idents::Team::EnemyId, {5, 0, 0}) : Ecs::NullEntity;
+        const Ecs::Entity point = c.wavePoint ? world.NewEntity() : Ecs::NullEntity;
+        if (c.wavePoint)
+            world.Get<WavePoint>(point);
+        world.Get<Damage>(dying).amount = 1000;
+        Frame();
+        EXPECT_EQ(world.Count<EnemyAllDeadEvent>(), c.win ? 1u : 0u);
+        EXPECT_EQ(world.Count<WavePointSkipTimerCmd>(), c.skip ? 1u : 0u);
+        world.DelAll<WavePointSkipTimerCmd>();
+        if (c.wavePoint)
+            world.DelEntity(point);
+        if (c.enemyLeft) {
+            world.DelEntity(left);
+            gameService.teamBTransforms.clear();
+        }
+    }
+}
+
+TEST_F(BattleStepsTest, TheDeadLeaveAtOnceLieThreeSecondsSinkTwoMetresInTwoAndAreRemoved) {
+    const Ecs::Entity soldier = Spawn(Idents::Team::EnemyId, {0, 0, 0});
+    Engine::SceneObject& body = Object(soldier);
+    Engine::SceneObject& model = View(soldier).animator->Object();
+    Engine::Collider* collider = body.GetBehaviour<Engine::Collider>();
+    Engine::NavAgent* agent = View(soldier).navAgent.Get();
+    Frame();
+    world.Get<Damage>(soldier).amount = 1000;
+    Frame();
+    const int died = frame;
+    EXPECT_FALSE(world.IsAlive(soldier)) << "the entity goes in the frame of the death";
+    EXPECT_TRUE(gameService.teamBTransforms.empty());
+    EXPECT_FALSE(collider->Enabled());
+    EXPECT_FALSE(agent->Enabled());
+    EXPECT_EQ(model.LocalPosition(), glm::vec3(0)) << "a soldier on foot does not slide";
+    const Engine::ObjectRef ref(&body);
+    const float ground = body.Position().y;
+    int sinking = -1;
+    float halfway = 0;
+    while (ref && frame < died + 600) {
+        Frame();
+        const float y = ref ? ref->Position().y : 0;
+        if (sinking < 0 && y < ground)
+            sinking = frame;
+        if (sinking > 0 && frame == sinking + 60)
+            halfway = ground - y;
+        if (sinking > 0 && frame == sinking + 125) {
+            EXPECT_NEAR(ground - y, 2.f, 1e-3f) << "sunk two metres in two seconds";
+        }
+    }
+    ASSERT_GT(sinking, 0);
+    const float lay = float(sinking - died) * dt;
+    const float sank = float(frame - sinking) * dt;
+    // The count-down runs in steps of 0.3 s or a little more, the first of them begun before the death.
+    EXPECT_GT(lay, 3.f - 0.3f);
+    EXPECT_LT(lay, 3.3f + 2 * dt);
+    EXPECT_NEAR(halfway, 2.f * 0.125f, 0.05f) << "the sinking eases in: an eighth of the way at half time";
+    EXPECT_GT(sank, 2.1f - dt);
+    EXPECT_LT(sank, 2.4f + 2 * dt);
+    EXPECT_EQ(world.Count<CharacterDeadRemove>(), 0u);
+}
+
+TEST_F(BattleStepsTest, TheDoorFallsInTheFrameItsHealthEndsAndTheMarchersStandDown) {
+    const Ecs::Entity door = BlockingDoor({0, 0, 0}, 30);
+    const Ecs::Entity e = Spawn(Idents::Team::EnemyId, {0, 0, 3}, {.damage = 10});
+    bool fell = false;
+    for (int i = 0; i < 60 * 20 && !fell; ++i) {
+        Frame();
+        fell = !world.IsAlive(door);
+        if (fell) {
+            EXPECT_FALSE(sceneData->door->ActiveSelf()) << "hidden in the same frame";
+            EXPECT_EQ(world.Count<DoorDestroyEvent>(), 1u);
+        }
+    }
+    ASSERT_TRUE(fell);
+    Frame();
+    EXPECT_EQ(world.Count<DoorDestroyEvent>(), 0u) << "seen by one whole pass, then gone";
+    Seconds(0.7f);
+    EXPECT_EQ(world.Get<Ai>(e).state, Ai::State::Idle);
+    EXPECT_FALSE(world.Has<AiAttack>(e));
+}
+
+} // namespace
+} // namespace Client
+
+namespace Client {
+namespace {
+
+TEST_F(BattleStepsTest, TheDoorShakesAtEachHitShowsItsDamageInStagesAndBreaksIntoSplinters) {
+    const Ecs::Entity door = Door({0, 0, 0}, 90);
+    DoorView& view = Looks();
+    Engine::SceneObject& leaf = *view.leaf;
+    const glm::vec3 rest = leaf.LocalPosition();
+    struct Hit {
+        std::int32_t amount;
+        std::size_t stages; ///< Shown after the hit.
+    };
+    // Two stages: the first once a third of the health is gone, the second at two thirds.
+    for (const Hit& hit : {Hit{20, 0}, Hit{10, 1}, Hit{25, 1}, Hit{5, 2}}) {
+        SCOPED_TRACE(hit.amount);
+        world.Get<Damage>(door).amount = hit.amount;
+        Frame();
+        Frame();
+        EXPECT_NE(leaf.LocalPosition(), rest) << "shaking";
+        EXPECT_EQ(view.StagesShown(), hit.stages);
+        for (std::size_t i = 0; i < view.damageStages.size(); ++i)
+            EXPECT_EQ(view.damageStages[i]->ActiveSelf(), i < hit.stages) << i;
+        Seconds(DoorView::kShakeSeconds + 0.05f);
+        EXPECT_EQ(leaf.LocalPosition(), rest) << "still again";
+    }
+    Engine::SceneObject& splinters = view.breakFx->Object();
+    world.Get<Damage>(door).amount = 30;
+    Frame();
+    EXPECT_FALSE(world.IsAlive(door));
+    EXPECT_FALSE(sceneData->door->ActiveSelf());
+    EXPECT_EQ(splinters.Parent(), nullptr) << "the splinters fly on where the door stood";
+    EXPECT_TRUE(splinters.ActiveInHierarchy());
+}
+
+} // namespace
+} // namespace Client
