@@ -73,9 +73,10 @@ struct Battlefield {
         Engine::AnimationWorld& animation = Engine::AnimationWorld::Install(runtime);
         if (!animation.LoadContent(SLINGSHOT_CONTENT_DIR))
             throw std::runtime_error("no animations");
-        std::string error;
-        if (!GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, &animation.Library(), error))
-            throw std::runtime_error(error);
+        if (Engine::Status loaded =
+                GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, &animation.Library());
+            !loaded)
+            throw std::runtime_error(loaded.Err().Text());
         Engine::PhysicsWorld::Install(runtime, library.Physics());
         runtime.Scenes().Register("Battle", [this](Engine::Scene& scene) { Build(scene); });
         runtime.Scenes().LoadScene("Battle");
