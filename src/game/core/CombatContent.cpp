@@ -3,7 +3,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentRegistry.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedCharacterRenderer.h"
 #include "engine/render/WorldBar.h"
 #include "game/views/CharacterAnim.h"

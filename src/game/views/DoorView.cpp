@@ -2,13 +2,18 @@
 
 #include "engine/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Client {
+namespace {
+
+const glm::vec3 kBreakCentre{0, 0.9f, 0}; ///< Where the splinters start, above the door's foot.
+
+} // namespace
 
 void DoorView::Awake() {
     if (const Engine::SceneObject* part = leaf.Get())
@@ -43,10 +48,8 @@ void DoorView::ShowDamage(float healthFraction) {
 void DoorView::Break() {
     if (Engine::SceneObject* part = leaf.Get())
         part->SetLocalPosition(_rest);
-    if (Engine::ParticleSystem* fx = breakFx.Get()) {
-        fx->Object().SetParent(nullptr);
-        fx->Play();
-    }
+    if (breakFx)
+        GetRuntime().Scenes().Instantiate(*breakFx).SetPosition(Object().Position() + kBreakCentre);
 }
 
 } // namespace Client

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace Engine {
-class ParticleSystem;
+class Template;
 }
 
 namespace Client {
@@ -21,7 +21,9 @@ public:
 
     Engine::ObjectRef leaf;                      ///< The part that shakes, with its children.
     std::vector<Engine::ObjectRef> damageStages; ///< Shown one after another as health falls.
-    Engine::Ref<Engine::ParticleSystem> breakFx; ///< The splinters; freed from the door when it breaks.
+    /// The splinters, made where the door stood when it breaks (made then, so that a door that
+    /// stands draws nothing from the level's random numbers).
+    const Engine::Template* breakFx = nullptr;
 
     void Awake() override;
     void Update() override;

@@ -3,7 +3,6 @@
 // blows, damage, death, the bodies and the door.
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/components/Combat.h"
 #include "game/components/Game.h"
 #include "game/components/Idents.h"
@@ -79,13 +78,11 @@ struct BattleStepsTest : CombatTest::CombatFixture, ::testing::Test {
         Engine::SceneObject& door = *sceneData->door;
         Engine::SceneObject& leaf = Scenes().CreateObject("Leaf", &door);
         leaf.SetLocalPosition({0, 0.8f, 0});
-        Engine::SceneObject& splinters = Scenes().CreateObject("Splinters", &door);
-        splinters.AddBehaviour<Engine::ParticleSystem>("door_break");
         DoorView& view = door.AddBehaviour<DoorView>();
         view.leaf = &leaf;
         for (const char* name : {"Cracks1", "Cracks2"})
             view.damageStages.emplace_back(&Scenes().CreateObject(name, &leaf));
-        view.breakFx = splinters.GetBehaviour<Engine::ParticleSystem>();
+        view.breakFx = &splinters;
         view.Awake();
         return view;
     }
@@ -97,6 +94,7 @@ struct BattleStepsTest : CombatTest::CombatFixture, ::testing::Test {
     }
 
     static constexpr float dt = 1.f / 60;
+    Engine::Template splinters{"Splinters", [](Engine::SceneObject&) {}};
     Tavrine::PoolService pools{runtime.Scenes()};
     int frame = 0;
 };
@@ -269,13 +267,14 @@ TEST_F(BattleStepsTest, TheDoorShakesAtEachHitShowsItsDamageInStagesAndBreaksInt
         Seconds(DoorView::kShakeSeconds + 0.05f);
         EXPECT_EQ(leaf.LocalPosition(), rest) << "still again";
     }
-    Engine::SceneObject& splinters = view.breakFx->Object();
+    EXPECT_EQ(Scenes().Active().FindRoot("Splinters"), nullptr) << "made only when it breaks";
     world.Get<Damage>(door).amount = 30;
     Frame();
     EXPECT_FALSE(world.IsAlive(door));
     EXPECT_FALSE(sceneData->door->ActiveSelf());
-    EXPECT_EQ(splinters.Parent(), nullptr) << "the splinters fly on where the door stood";
-    EXPECT_TRUE(splinters.ActiveInHierarchy());
+    const Engine::SceneObject* made = Scenes().Active().FindRoot("Splinters");
+    ASSERT_NE(made, nullptr) << "the splinters fly where the door stood";
+    EXPECT_EQ(made->Position(), sceneData->door->Position() + glm::vec3(0, 0.9f, 0));
 }
 
 } // namespace
