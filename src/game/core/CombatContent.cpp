@@ -177,7 +177,7 @@ void RegisterCombatContent(Engine::ContentRegistry& registry) {
     registry.Behaviour<HealthBar_InstanceCanvas>("HealthBar_InstanceCanvas")
         .Field("barImage", &HealthBar_InstanceCanvas::barImage, Need::Required);
     registry.Behaviour<DoorView>("DoorView")
-        .Field("leaf", &DoorView::leaf, Need::Required)
+        .Field("intactParts", &DoorView::intactParts)
         .Field("damageStages", &DoorView::damageStages)
         .Field("breakFx", &DoorView::breakFx);
     RegisterEnemyWavePoint(registry);

@@ -33,24 +33,15 @@ int GameService::GetEyeAreaLayerForTeam(int teamId) {
 
 float GameService::DistanceTo(Ecs::Entity targetEntity, const Engine::SceneObject& target,
                               const glm::vec3& from) const {
-    return glm::distance(ClosestPoint(targetEntity, target, from), from);
-}
-
-glm::vec3 GameService::ClosestPoint(Ecs::Entity targetEntity, const Engine::SceneObject& target,
-                                    const glm::vec3& from) const {
-    if (targetEntity != doorTarget.entity)
-        return target.LocalPosition();
-    float nearest = std::numeric_limits<float>::max();
-    glm::vec3 point = target.LocalPosition();
-    for (const auto& [ref, entity] : colliders)
-        if (const Engine::Collider* collider = ref.Get(); collider && entity == targetEntity) {
-            const glm::vec3 candidate = collider->ClosestPoint(from);
-            if (const float d = glm::distance(candidate, from); d < nearest) {
-                nearest = d;
-                point = candidate;
-            }
-        }
-    return point;
+    if (targetEntity == doorTarget.entity) {
+        float nearest = std::numeric_limits<float>::max();
+        for (const auto& [ref, entity] : colliders)
+            if (const Engine::Collider* collider = ref.Get(); collider && entity == targetEntity)
+                nearest = std::min(nearest, glm::distance(collider->ClosestPoint(from), from));
+        if (nearest < std::numeric_limits<float>::max())
+            return nearest;
+    }
+    return glm::distance(target.LocalPosition(), from);
 }
 
 Ecs::Entity GameService::FindCollider(const Engine::Collider* collider) const {

@@ -45,9 +45,6 @@ public:
     /// so that a crowd of attackers all find a place within reach; to the pivot for anyone else.
     float DistanceTo(Ecs::Entity targetEntity, const Engine::SceneObject& target,
                      const glm::vec3& from) const;
-    /// The point of a target nearest `from`, as DistanceTo measures it.
-    glm::vec3 ClosestPoint(Ecs::Entity targetEntity, const Engine::SceneObject& target,
-                           const glm::vec3& from) const;
     /// The entity a collider stands for, or the null entity.
     Ecs::Entity FindCollider(const Engine::Collider* collider) const;
 };

@@ -15,39 +15,46 @@ const glm::vec3 kBreakCentre{0, 0.9f, 0}; ///< Where the splinters start, above 
 
 } // namespace
 
-void DoorView::Awake() {
-    if (const Engine::SceneObject* part = leaf.Get())
-        _rest = part->LocalPosition();
-    for (const Engine::ObjectRef& stage : damageStages)
-        if (Engine::SceneObject* object = stage.Get())
-            object->SetActive(false);
-}
-
 void DoorView::Update() {
-    Engine::SceneObject* part = leaf.Get();
-    if (!part || _shake <= 0)
+    Engine::SceneObject* leaf = _leaf.Get();
+    if (!leaf || _shake <= 0)
         return;
     _shake = std::max(0.0f, _shake - GetRuntime().GetTime().deltaTime);
     // A swing of about 12 Hz that dies away over the shake.
-    const float left = _shake / kShakeSeconds;
-    const float swing = std::sin(_shake * 75.0f) * kShakeMetres * left;
-    part->SetLocalPosition(_rest + glm::vec3(swing, 0, swing * 0.5f));
+    const float swing = std::sin(_shake * 75.0f) * kShakeMetres * (_shake / kShakeSeconds);
+    leaf->SetLocalPosition(_rest + glm::vec3(swing, 0, swing * 0.5f));
+}
+
+Engine::SceneObject* DoorView::MakeDamagedLeaf() {
+    if (Engine::SceneObject* leaf = _leaf.Get())
+        return leaf;
+    if (damageStages.empty() || !damageStages.front())
+        return nullptr;
+    Engine::SceneObject& leaf = GetRuntime().Scenes().Instantiate(*damageStages.front(), &Object());
+    const Engine::SceneObject* place = intactParts.empty() ? nullptr : intactParts.front().Get();
+    _rest = place ? place->LocalPosition() : glm::vec3(0);
+    leaf.SetLocalPosition(_rest);
+    for (const Engine::ObjectRef& part : intactParts)
+        if (Engine::SceneObject* object = part.Get())
+            object->SetActive(false);
+    _leaf = &leaf;
+    return &leaf;
 }
 
 void DoorView::ShowDamage(float healthFraction) {
+    Engine::SceneObject* leaf = MakeDamagedLeaf();
+    if (!leaf)
+        return;
     _shake = kShakeSeconds;
+    const std::size_t marks = damageStages.size() - 1;
     const float lost = 1.0f - std::clamp(healthFraction, 0.0f, 1.0f);
-    const auto shown =
-        std::min(damageStages.size(), std::size_t(lost * float(damageStages.size() + 1) + 1e-4f));
-    for (std::size_t i = _stagesShown; i < shown; ++i)
-        if (Engine::SceneObject* stage = damageStages[i].Get())
-            stage->SetActive(true);
-    _stagesShown = std::max(_stagesShown, shown);
+    const auto due = std::min(marks, std::size_t(lost * float(marks + 1) + 1e-4f));
+    for (; _marks < due; ++_marks)
+        if (const Engine::Template* mark = damageStages[_marks + 1])
+            GetRuntime().Scenes().Instantiate(*mark, leaf);
 }
 
 void DoorView::Break() {
-    if (Engine::SceneObject* part = leaf.Get())
-        part->SetLocalPosition(_rest);
     if (breakFx)
         GetRuntime().Scenes().Instantiate(*breakFx).SetPosition(Object().Position() + kBreakCentre);
 }

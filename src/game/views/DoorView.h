@@ -13,31 +13,38 @@ class Template;
 namespace Client {
 
 /// The player's door as it looks: it shakes at every hit, shows more of its damage as its health
-/// falls, and bursts into splinters when it breaks.
+/// falls, and bursts into splinters when it breaks. The look of a damaged door is made at the first
+/// hit, so that a door that stands adds nothing to the level until then.
 class DoorView : public Engine::Behaviour {
 public:
     static constexpr float kShakeSeconds = 0.3f; ///< How long one hit shakes the door.
     static constexpr float kShakeMetres = 0.06f; ///< Sideways swing of a fresh hit.
 
-    Engine::ObjectRef leaf;                      ///< The part that shakes, with its children.
-    std::vector<Engine::ObjectRef> damageStages; ///< Shown one after another as health falls.
-    /// The splinters, made where the door stood when it breaks (made then, so that a door that
-    /// stands draws nothing from the level's random numbers).
+    /// The parts of the whole door; the first hit hides them and puts the damaged leaf in their place.
+    std::vector<Engine::ObjectRef> intactParts;
+    /// The damaged leaf (made at the first hit in the place of the first intact part; it shakes), then
+    /// the marks laid on it one after another as the health falls.
+    std::vector<const Engine::Template*> damageStages;
+    /// The splinters, made where the door stood when it breaks.
     const Engine::Template* breakFx = nullptr;
 
-    void Awake() override;
     void Update() override;
     /// A hit that left `healthFraction` (0 to 1) of the door's health.
     void ShowDamage(float healthFraction);
     /// The door breaks: its splinters fly where it stood; the caller then hides the door.
     void Break();
-    /// The damage stages shown.
-    std::size_t StagesShown() const { return _stagesShown; }
+    /// The damaged leaf once the door has been hit, or nullptr.
+    Engine::SceneObject* DamagedLeaf() const { return _leaf.Get(); }
+    /// The marks laid on the damaged leaf so far.
+    std::size_t MarksShown() const { return _marks; }
 
 private:
+    Engine::SceneObject* MakeDamagedLeaf();
+
+    Engine::ObjectRef _leaf;
     glm::vec3 _rest{0};
     float _shake = 0; ///< Seconds of shaking left.
-    std::size_t _stagesShown = 0;
+    std::size_t _marks = 0;
 };
 
 } // namespace Client

@@ -120,10 +120,7 @@ void AiSystem::Act(Ecs::World& world, Ecs::Entity e, CharacterView& view, bool o
         if (!door || !agent)
             break;
         if (ai.subState == 0) {
-            // To the door's nearest point, not its middle: a crowd spreads along the door's width.
-            const glm::vec3 to =
-                _gameService->ClosestPoint(_gameService->doorTarget.entity, *door, view.Object().Position());
-            if (!agent->SetDestination(to))
+            if (!agent->SetDestination(door->Position()))
                 break; // refused (off the mesh, no mesh near the door): asked again at the next think
             view.SetBool(Idents::Anim::isWalk, true);
             ai.subState = 1;

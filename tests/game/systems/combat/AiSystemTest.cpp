@@ -213,5 +213,19 @@ TEST_F(AiSystemTest, AMarchingEnemyTakesTheDoorOnlyOnArrivalAndAFallenDoorSendsI
     EXPECT_FALSE(world.Has<AiAttack>(e));
 }
 
+TEST_F(AiSystemTest, AMarcherWithinReachOfTheDoorsFaceArrivesThoughTheDoorsMiddleIsFarther) {
+    // The door is 4 m wide and 0.4 m deep: its face is 1.2 m away, its middle about 2 m.
+    const Ecs::Entity door = Door({0, 0, 0});
+    const Ecs::Entity e = Spawn(Idents::Team::EnemyId, {1.5f, 0, 1.4f}, {.reach = 1.5f});
+    View(e).navAgent->SetSpeed(0);
+    Think();
+    ASSERT_EQ(world.Get<Ai>(e).state, State::MoveToDoor);
+    Think();
+    EXPECT_TRUE(world.Get<Ai>(e).taskComplete);
+    EXPECT_EQ(world.Get<EyeArea2>(e).targetEntity, door);
+    Think();
+    EXPECT_EQ(world.Get<Ai>(e).state, State::AttackDoor);
+}
+
 } // namespace
 } // namespace Client

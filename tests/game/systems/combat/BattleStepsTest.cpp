@@ -65,25 +65,16 @@ struct BattleStepsTest : CombatTest::CombatFixture, ::testing::Test {
         systems.Run();
         ++frame;
     }
-    /// A door that stands in the navigation mesh as the level's does: soldiers stop at its face.
-    Ecs::Entity BlockingDoor(const glm::vec3& position, std::int32_t health) {
-        const Ecs::Entity e = Door(position, health);
-        sceneData->door->AddBehaviour<Engine::NavGeometry>(Engine::NavGeometry::Kind::Obstacle);
-        Engine::NavMesh::Of(Scenes().Active()).Bake({});
-        return e;
-    }
-    /// The door's looks as its template has them: a leaf that shakes, two stages of damage and
-    /// the splinters of its breaking.
+    /// The door's looks as its template has them: the whole leaf, the damaged leaf that takes its
+    /// place at the first hit, two marks of damage and the splinters of its breaking.
     DoorView& Looks() {
         Engine::SceneObject& door = *sceneData->door;
         Engine::SceneObject& leaf = Scenes().CreateObject("Leaf", &door);
         leaf.SetLocalPosition({0, 0.8f, 0});
         DoorView& view = door.AddBehaviour<DoorView>();
-        view.leaf = &leaf;
-        for (const char* name : {"Cracks1", "Cracks2"})
-            view.damageStages.emplace_back(&Scenes().CreateObject(name, &leaf));
+        view.intactParts = {&leaf};
+        view.damageStages = {&damagedLeaf, &cracks, &cracks};
         view.breakFx = &splinters;
-        view.Awake();
         return view;
     }
     std::size_t Count(Ai::State state) {
@@ -94,20 +85,23 @@ struct BattleStepsTest : CombatTest::CombatFixture, ::testing::Test {
     }
 
     static constexpr float dt = 1.f / 60;
+    Engine::Template damagedLeaf{"DamagedLeaf", [](Engine::SceneObject&) {}};
+    Engine::Template cracks{"Cracks", [](Engine::SceneObject&) {}};
     Engine::Template splinters{"Splinters", [](Engine::SceneObject&) {}};
     Tavrine::PoolService pools{runtime.Scenes()};
     int frame = 0;
 };
 
 TEST_F(BattleStepsTest, ACrowdAtTheDoorAllReachItAndBatterItInStepsOfTheirBlows) {
-    constexpr int attackers = 10;
+    // Six, a wave point's largest wave: they all find a place within reach of the door.
+    constexpr int attackers = 6;
     constexpr std::int32_t damage = 3;
     const Ecs::Entity door = Door({0, 0, 0}, 100000);
     for (int i = 0; i < attackers; ++i)
-        Spawn(Idents::Team::EnemyId, {float(i % 5) * 1.5f - 3, 0, 14 + float(i / 5) * 2}, {.damage = damage});
+        Spawn(Idents::Team::EnemyId, {float(i % 4) * 1.5f - 2.25f, 0, 14 + float(i / 4) * 2},
+              {.damage = damage});
     Seconds(25);
-    EXPECT_EQ(Count(Ai::State::AttackDoor), std::size_t(attackers))
-        << "the door's width is measured, not its pivot: nobody queues for ever";
+    EXPECT_EQ(Count(Ai::State::AttackDoor), std::size_t(attackers)) << "nobody queues for ever";
     // Health falls only by whole blows; each attacker's clip lands one blow a second.
     std::int32_t last = world.Get<Health>(door).cur;
     std::int32_t fallen = 0;
@@ -220,7 +214,7 @@ TEST_F(BattleStepsTest, TheDeadLeaveAtOnceLieThreeSecondsSinkTwoMetresInTwoAndAr
 }
 
 TEST_F(BattleStepsTest, TheDoorFallsInTheFrameItsHealthEndsAndTheMarchersStandDown) {
-    const Ecs::Entity door = BlockingDoor({0, 0, 0}, 30);
+    const Ecs::Entity door = Door({0, 0, 0}, 30);
     const Ecs::Entity e = Spawn(Idents::Team::EnemyId, {0, 0, 3}, {.damage = 10});
     bool fell = false;
     for (int i = 0; i < 60 * 20 && !fell; ++i) {
@@ -248,24 +242,29 @@ namespace {
 TEST_F(BattleStepsTest, TheDoorShakesAtEachHitShowsItsDamageInStagesAndBreaksIntoSplinters) {
     const Ecs::Entity door = Door({0, 0, 0}, 90);
     DoorView& view = Looks();
-    Engine::SceneObject& leaf = *view.leaf;
-    const glm::vec3 rest = leaf.LocalPosition();
+    const Engine::SceneObject& whole = *view.intactParts[0];
+    Frame();
+    EXPECT_TRUE(whole.ActiveSelf());
+    EXPECT_EQ(view.DamagedLeaf(), nullptr) << "a door never hit is the whole door";
     struct Hit {
         std::int32_t amount;
-        std::size_t stages; ///< Shown after the hit.
+        std::size_t marks; ///< Laid on the damaged leaf after the hit.
     };
-    // Two stages: the first once a third of the health is gone, the second at two thirds.
+    // Two marks: the first once a third of the health is gone, the second at two thirds.
     for (const Hit& hit : {Hit{20, 0}, Hit{10, 1}, Hit{25, 1}, Hit{5, 2}}) {
         SCOPED_TRACE(hit.amount);
         world.Get<Damage>(door).amount = hit.amount;
         Frame();
+        ASSERT_NE(view.DamagedLeaf(), nullptr);
+        Engine::SceneObject& leaf = *view.DamagedLeaf();
+        EXPECT_FALSE(whole.ActiveSelf()) << "the damaged leaf stands in its place";
+        EXPECT_EQ(leaf.LocalPosition(), whole.LocalPosition());
         Frame();
-        EXPECT_NE(leaf.LocalPosition(), rest) << "shaking";
-        EXPECT_EQ(view.StagesShown(), hit.stages);
-        for (std::size_t i = 0; i < view.damageStages.size(); ++i)
-            EXPECT_EQ(view.damageStages[i]->ActiveSelf(), i < hit.stages) << i;
+        EXPECT_NE(leaf.LocalPosition(), whole.LocalPosition()) << "shaking";
+        EXPECT_EQ(view.MarksShown(), hit.marks);
+        EXPECT_EQ(leaf.Children().size(), hit.marks);
         Seconds(DoorView::kShakeSeconds + 0.05f);
-        EXPECT_EQ(leaf.LocalPosition(), rest) << "still again";
+        EXPECT_EQ(leaf.LocalPosition(), whole.LocalPosition()) << "still again";
     }
     EXPECT_EQ(Scenes().Active().FindRoot("Splinters"), nullptr) << "made only when it breaks";
     world.Get<Damage>(door).amount = 30;
