@@ -107,6 +107,9 @@ void Collider::OnEnable() {
 void Collider::OnDisable() {
     if (_world)
         _world->Refresh(Object());
+    // Enabled again, it joins the world of the scene it is in then (a pooled object outlives the
+    // level whose world it left).
+    _world = nullptr;
 }
 
 void Collider::OnLayerChanged() {

@@ -86,6 +86,9 @@ void Joint::OnEnable() {
 void Joint::OnDisable() {
     if (_world)
         _world->RefreshJoint(*this, false);
+    // Enabled again, it joins the world of the scene it is in then (a pooled object outlives the
+    // level whose world it left).
+    _world = nullptr;
 }
 
 } // namespace Engine

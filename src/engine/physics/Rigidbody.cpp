@@ -127,6 +127,9 @@ void Rigidbody::OnEnable() {
 void Rigidbody::OnDisable() {
     if (_world)
         _world->Refresh(Object());
+    // Enabled again, it joins the world of the scene it is in then (a pooled object outlives the
+    // level whose world it left).
+    _world = nullptr;
 }
 
 } // namespace Engine

@@ -23,9 +23,14 @@ Engine::SceneObject& PoolContainer::Get() {
         return instance;
     }
     Engine::SceneObject& instance = *idle.back();
+    // The holder lives in the persistent scene; an instance in use belongs to the level. It is moved
+    // there before it wakes, so that its bodies, colliders and joints join the level's physics, not
+    // the persistent scene's (nor that of the level it was recycled in, long unloaded).
+    const bool active = instance.ActiveSelf();
+    instance.SetActive(false);
     instance.SetParent(nullptr);
-    // The holder lives in the persistent scene; an instance in use belongs to the level.
     GetRuntime().Scenes().MoveToActiveScene(instance);
+    instance.SetActive(active);
     return instance;
 }
 
