@@ -50,6 +50,8 @@ public:
     /// The run ended: checks the script, writes the recording and the snapshot. Returns each failure
     /// (kExitScriptFailed): the script's, and each requested file that was not written.
     std::vector<RunFailure> Finish();
+    /// The bot, once started.
+    const Autoplay* Bot() const { return _autoplay.get(); }
 
 private:
     Engine::Runtime* _runtime = nullptr;

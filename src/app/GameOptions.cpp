@@ -6,16 +6,19 @@
 
 namespace {
 
-constexpr const char* kSynopsis = "usage: slingshot [OPTION...]        play the game\n"
-                                  "       slingshot save show|set KEY=VALUE...|reset [--data-dir DIR]\n"
-                                  "       slingshot content check [--content-dir DIR]\n";
+constexpr const char* kSynopsis =
+    "usage: slingshot [OPTION...]        play the game\n"
+    "       slingshot save show|set KEY=VALUE...|reset [--data-dir DIR]\n"
+    "       slingshot content check [--content-dir DIR]\n"
+    "       slingshot balance [--levels A-B] [--passes N] [--skill S] [--seeds K] [--out DIR]\n";
 
 constexpr const char* kTools =
     "Tools:\n"
     "  save show                    print the saved state as JSON\n"
     "  save set KEY=VALUE...        change saved fields (money, level, unitsLevel, ...), each checked\n"
     "  save reset                   write a fresh state (a broken save is moved aside first)\n"
-    "  content check                check the content as the game loads it\n";
+    "  content check                check the content as the game loads it\n"
+    "  balance                      let the bot play levels in a row and write a balance report\n";
 
 constexpr const char* kKeys = "Development keys:\n"
                               "  F2                           win the level being played\n"

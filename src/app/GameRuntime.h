@@ -30,6 +30,10 @@ public:
     /// that could not be written.
     std::vector<RunFailure> Run();
 
+    Engine::Runtime& GetRuntime() { return _runtime; }
+    /// The bot, which plays when --autoplay or a script switched it on.
+    const Autoplay* Bot() const { return _automation.Bot(); }
+
 private:
     /// The log file in the data folder, and the temporary save file a killed run left.
     Engine::Status OpenLogAndClearLeftovers();
