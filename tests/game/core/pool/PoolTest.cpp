@@ -3,6 +3,7 @@
 #include "engine/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
@@ -121,6 +122,33 @@ TEST_F(PooledBodyTest, AnInstanceInUseWhenTheLevelEndsIsUnloadedWithIt) {
     Engine::SceneObject& fresh = pool.Instantiate(ball);
     EXPECT_EQ(&fresh.GetScene(), &scenes.Active());
     EXPECT_NEAR(DropAndSettle(fresh), 0.2f, 0.05f);
+}
+
+// The rag-dolls of launched units: recycled in one level, taken again in the next, whose world is
+// another (the first level's is gone with it).
+TEST_F(PooledBodyTest, ABodyRecycledInALevelBeforeMeetsTheGroundOfTheNextLevel) {
+    Pool pool(scenes);
+    Engine::Template joined{"Joined", [](Engine::SceneObject& root) {
+                                root.AddBehaviour<Engine::Collider>().SetSphere(0.2f);
+                                root.AddBehaviour<Engine::Rigidbody>();
+                                Engine::SceneObject& limb = root.GetScene().CreateObject("limb", &root);
+                                limb.SetLocalPosition({0, 0.4f, 0});
+                                limb.AddBehaviour<Engine::Collider>().SetSphere(0.1f);
+                                limb.AddBehaviour<Engine::Rigidbody>();
+                                limb.AddBehaviour<Engine::Joint>().SetConnectedBody(
+                                    root.GetBehaviour<Engine::Rigidbody>());
+                            }};
+    Engine::SceneObject& first = pool.Instantiate(joined);
+    EXPECT_NEAR(DropAndSettle(first), 0.2f, 0.05f);
+    pool.Destroy(first);
+    scenes.LoadScene("Level");
+    EndFrame();
+    Engine::SceneObject& reused = pool.Instantiate(joined);
+    ASSERT_EQ(&reused, &first);
+    EXPECT_EQ(&reused.GetScene(), &scenes.Active());
+    EXPECT_NEAR(DropAndSettle(reused), 0.2f, 0.05f);
+    EXPECT_GE(Engine::PhysicsWorld::Of(scenes.Active()).ObjectCount(), 3)
+        << "the ground, the body and its limb";
 }
 
 } // namespace
