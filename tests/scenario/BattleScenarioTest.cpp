@@ -48,4 +48,50 @@ TEST_F(BattleScenarioTest, ALevelLeftAloneIsLostWhenTheDoorFalls) {
     EXPECT_EQ(end["audio"]["sounds"].value("door_break", 0), 1) << end["audio"].dump();
 }
 
+TEST_F(BattleScenarioTest, TheDoorFallsInStepsOfItsAttackersBlowsAtTheRateOfTheirClips) {
+    // The first level's swordsmen: their blow, and their attack clip with its one blow event.
+    const std::filesystem::path content(SLINGSHOT_CONTENT_DIR);
+    const int damage =
+        Read(content / "templates" / "characters" / "EnemySwordsman.json")["behaviours"][0]["damage"];
+    const nlohmann::json clip = Read(content / "anim" / "clips" / "MeleeAttack.json");
+    ASSERT_EQ(clip["events"].size(), 1u);
+    const double clipSeconds = clip["length"];
+    const double step = 0.1;
+    const int from = 150, to = 450; // 15 s to 45 s
+    nlohmann::json script = nlohmann::json::array({{{"at", 1.3}, {"pointerDown", "lobby.start"}}});
+    for (int i = from; i <= to; ++i)
+        script.push_back({{"at", i * step}, {"snapshot", Snap("d" + std::to_string(i) + ".json")}});
+    ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, to * step + 0.1), 0) << Output();
+    int lost = 0;             ///< Health the door lost while it stood.
+    double expectedBlows = 0; ///< Attack clips' blow events over the time each attacker battered.
+    int mostAttackers = 0;
+    int previous = -1;
+    int attackers = 0;
+    bool fell = false;
+    for (int i = from; i <= to; ++i) {
+        const nlohmann::json game = Snapshot("d" + std::to_string(i) + ".json")["game"];
+        if (!game.contains("door")) {
+            fell = previous >= 0;
+            break;
+        }
+        const int health = game["door"]["health"];
+        if (previous >= 0) {
+            EXPECT_EQ((previous - health) % damage, 0)
+                << "at " << i * step << " s: " << previous << " to " << health;
+            lost += previous - health;
+            expectedBlows += attackers * step / clipSeconds;
+        }
+        previous = health;
+        attackers = 0;
+        for (const auto& c : game["characters"])
+            attackers += c["ai"] == "AttackDoor";
+        mostAttackers = std::max(mostAttackers, attackers);
+    }
+    ASSERT_TRUE(fell) << "the door fell within " << to * step << " s";
+    ASSERT_GT(mostAttackers, 0);
+    // Each attacker's first blow comes part-way into its first clip: up to one blow each short.
+    EXPECT_NEAR(double(lost + previous) / damage, expectedBlows, mostAttackers + 1.0)
+        << "the last blow took the door's last " << previous;
+}
+
 } // namespace
