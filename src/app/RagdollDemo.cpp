@@ -27,8 +27,12 @@ public:
         auto* ragdoll = Object().GetBehaviour<Client::CharacterRagdollWrapper>();
         if (!ragdoll)
             return;
-        const float before = _time;
+        float before = _time;
         _time += GetRuntime().GetTime().deltaTime;
+        if (_time >= 6 + delay) { // the next cycle, whose start must be crossed again
+            before -= 6;
+            _time -= 6;
+        }
         const auto crossed = [&](float at) { return before < at + delay && _time >= at + delay; };
         if (crossed(0)) {
             Object().SetPositionAndRotation(start, glm::quat(1, 0, 0, 0));
@@ -40,8 +44,6 @@ public:
         }
         if (crossed(3.5f))
             ragdoll->SetStateStandUp();
-        if (_time >= 6 + delay)
-            _time = delay;
     }
 
 private:
