@@ -86,12 +86,9 @@ TEST_F(UnitsScenarioTest, TheThirdAndSixthShotsFlyAUnitThatBecomesASoldierWhoGoe
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0]["ai"], "Attack");
     EXPECT_NE(later[0]["position"], first[0]["position"]);
-    // The sixth shot flew the reused rag-doll (the second entry of `shots`), and it was done with
-    // within its 10 s: stood up as a soldier, or dropped with its objects recycled.
-    const auto after =
-        std::find_if(moments.begin(), moments.end(), [&](const Moment& m) { return m.at > shots[1] + 10.5; });
-    ASSERT_NE(after, moments.end());
-    EXPECT_EQ(UnitsInFlight(after->game), 0);
+    // The reused rag-doll stands up as a second soldier within its 10 s too.
+    ASSERT_EQ(stood.size(), 2u) << "no soldier from the sixth shot";
+    EXPECT_LE(stood[1] - shots[1], 10.5);
     EXPECT_EQ(Log().find("has no rag-doll"), std::string::npos);
 }
 

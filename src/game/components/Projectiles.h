@@ -4,6 +4,8 @@
 #include "game/core/config/CharacterProjectileConfig.h"
 #include "game/views/ViewsFwd.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <glm/vec3.hpp>
 
@@ -87,6 +89,21 @@ struct CharacterOfSlingshot {
     float lifetime = 0;
     float lastSpeed = 0; ///< Speed of the body last frame, m/s, to hear it land.
     bool landed = false; ///< Its landing has been heard.
+    /// The body's speed over its last frames, m/s. A body lying still shivers for a frame or two
+    /// now and then (the contact solver); the median of these frames is its steady speed, which
+    /// such a shiver leaves alone while any real move, longer than half of them, shows at once.
+    std::array<float, 7> recentSpeeds{};
+    std::int32_t recentSpeedCount = 0;
+
+    /// Records this frame's speed and answers the steady speed.
+    float SteadySpeed(float speed) {
+        recentSpeeds[std::size_t(recentSpeedCount % std::int32_t(recentSpeeds.size()))] = speed;
+        ++recentSpeedCount;
+        const std::size_t count = std::min(std::size_t(recentSpeedCount), recentSpeeds.size());
+        std::array<float, 7> sorted = recentSpeeds;
+        std::nth_element(sorted.begin(), sorted.begin() + count / 2, sorted.begin() + count);
+        return sorted[count / 2];
+    }
 
     void Init(Engine::Ref<CharacterRagdollWrapper> ragdoll, const Engine::Template* characterView) {
         characterRagdoll = ragdoll;

@@ -74,14 +74,16 @@ bool CharacterOfSlingshotSystem::Step(Ecs::World& world, CharacterOfSlingshot& c
         trail->SetPosition(ragdoll->GetTrailPosition());
     if (c.lifetime > lifetimeMax)
         return true;
-    HearLanding(world, c, ragdoll->CheckSpeed());
+    const float speed = ragdoll->CheckSpeed();
+    HearLanding(world, c, speed);
+    const float steadySpeed = c.SteadySpeed(speed);
     switch (c.subState) {
     case 0:
         if (c.stateTime > flyingDuration)
             c.subState = 1;
         return false;
     case 1:
-        if (ragdoll->CheckSpeed() < restSpeed) {
+        if (steadySpeed < restSpeed) {
             c.timer += dt;
             if (c.timer > lieDownDuration) {
                 ragdoll->SetStateStandUp();

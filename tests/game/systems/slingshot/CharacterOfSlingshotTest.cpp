@@ -111,17 +111,25 @@ TEST_F(CharacterOfSlingshotTest, AUnitAtRestSettlesAfterOneSecondStandsAfterItsL
     EXPECT_EQ(gameService.teamATransforms.size(), 1u);
 }
 
-TEST_F(CharacterOfSlingshotTest, AMoveBeforeTheLieDownEndsRestartsTheRestCount) {
+TEST_F(CharacterOfSlingshotTest, AMoveBeforeTheLieDownEndsRestartsTheRestCountAndAShiverDoesNot) {
     const Ecs::Entity unit = Shoot({0, 0, 0}, 0);
     Seconds(1.1f); // settling
-    Seconds(0.5f);
-    SetSpeed(world, unit, 0.1f); // exactly the limit counts as moving
+    Seconds(0.3f);
+    // A body at rest that shivers for two frames (as lying rag-dolls do) keeps counting.
+    SetSpeed(world, unit, 0.4f);
     Step();
+    Step();
+    SetSpeed(world, unit, 0.05f);
+    Step();
+    EXPECT_GT(world.Get<CharacterOfSlingshot>(unit).timer, 0.3f);
+    // A move that lasts, even at exactly the limit, starts the count again.
+    SetSpeed(world, unit, 0.1f);
+    Seconds(0.1f);
     EXPECT_FLOAT_EQ(world.Get<CharacterOfSlingshot>(unit).timer, 0);
     SetSpeed(world, unit, 0.05f);
     Seconds(0.7f);
-    EXPECT_EQ(SubState(unit), 1) << "0.5 s before the move do not count";
-    Seconds(0.2f);
+    EXPECT_EQ(SubState(unit), 1) << "the rest before the move does not count";
+    Seconds(0.3f);
     EXPECT_EQ(SubState(unit), 2);
 }
 
