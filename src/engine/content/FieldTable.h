@@ -37,6 +37,20 @@ public:
             return [member, set](T& target, InstanceContext& instance) { set(target.*member, instance); };
         });
     }
+    /// A number that must lie in [min, max] (an int or a float member).
+    template <class V>
+    FieldTable& Range(std::string key, V T::*member, V min, V max, Need need = Need::Optional) {
+        static_assert(std::is_same_v<V, int> || std::is_same_v<V, float>,
+                      "Range takes an int or a float member");
+        return Custom(std::move(key), need, [member, min, max](const JsonNode& node, LoadContext&) -> Apply {
+            V value;
+            if constexpr (std::is_same_v<V, int>)
+                value = node.Int(min, max);
+            else
+                value = node.Float(min, max);
+            return [member, value](T& target, InstanceContext&) { target.*member = value; };
+        });
+    }
     template <class E>
     FieldTable& Enum(std::string key, E T::*member, std::vector<std::pair<std::string, E>> names,
                      Need need = Need::Optional) {

@@ -83,43 +83,89 @@ LayerMask LoadContext::Mask(const JsonNode& node) const {
     return mask;
 }
 
+void LoadContext::Mark(std::string mark) {
+    if (_reading.tree)
+        _reading.tree->nodes[std::size_t(_reading.index)].marks.push_back(std::move(mark));
+}
+
+void LoadContext::RequireMarked(const JsonNode& node, std::vector<ObjectPath> paths, std::string mark,
+                                std::string expected) {
+    _marks.push_back({node, std::move(paths), std::move(mark), std::move(expected)});
+}
+
+std::string LoadContext::ObjectName() const {
+    std::string name;
+    for (int at = _reading.index; _reading.tree && at >= 0;) {
+        const ObjectNode& node = _reading.tree->nodes[std::size_t(at)];
+        if (node.parent < 0 && !_reading.tree->scene)
+            break; // a template's paths start below its root
+        name = name.empty() ? node.name : node.name + "/" + name;
+        at = node.parent;
+    }
+    return name;
+}
+
+namespace {
+
+/// The object at `path` in `tree`; fails at `node` when no single object is there.
+Cursor Resolve(const ObjectTree& tree, const std::string& path, const JsonNode& node,
+               const ContentLibrary& library) {
+    const std::vector<std::string> parts = Split(path);
+    Cursor at{&tree, 0};
+    std::vector<Cursor> level;
+    if (tree.scene) {
+        for (int root : tree.roots)
+            level.push_back({&tree, root});
+    } else {
+        level = ChildrenOf(at, library);
+    }
+    if (parts.empty() && tree.scene)
+        node.Fail("the path of an object of this scene (a root object's name first)");
+    for (const std::string& part : parts) {
+        std::optional<Cursor> found;
+        for (const Cursor& c : level) {
+            if (c.tree->nodes[c.index].name != part)
+                continue;
+            if (found)
+                node.Fail(fmt::format("a path that names one object (two objects are called \"{}\")", part));
+            found = c;
+        }
+        if (!found)
+            node.Fail(fmt::format("the path of an object of this {} (\"{}\" has no object \"{}\")",
+                                  tree.scene ? "scene" : "template", path, part));
+        at = *found;
+        level = ChildrenOf(at, library);
+    }
+    return at;
+}
+
+bool IsMarked(const Cursor& at, const std::string& mark, const ContentLibrary& library) {
+    const ObjectNode& node = at.tree->nodes[at.index];
+    if (std::find(node.marks.begin(), node.marks.end(), mark) != node.marks.end())
+        return true;
+    return !node.templateName.empty() &&
+           IsMarked({&library.CompiledTree(node.templateName), 0}, mark, library);
+}
+
+} // namespace
+
 void LoadContext::CheckPaths(const ObjectTree& tree) const {
     for (const PendingPath& pending : _paths) {
-        const std::vector<std::string> parts = Split(pending.path);
-        std::optional<Cursor> at;
-        std::vector<Cursor> level;
-        if (tree.scene) {
-            for (int root : tree.roots)
-                level.push_back({&tree, root});
-        } else {
-            at = Cursor{&tree, 0};
-            level = ChildrenOf(*at, _library);
-        }
-        if (parts.empty() && tree.scene)
-            pending.node.Fail("the path of an object of this scene (a root object's name first)");
-        for (const std::string& part : parts) {
-            std::optional<Cursor> found;
-            for (const Cursor& c : level) {
-                if (c.tree->nodes[c.index].name != part)
-                    continue;
-                if (found)
-                    pending.node.Fail(
-                        fmt::format("a path that names one object (two objects are called \"{}\")", part));
-                found = c;
-            }
-            if (!found)
-                pending.node.Fail(
-                    fmt::format("the path of an object of this {} (\"{}\" has no object \"{}\")",
-                                tree.scene ? "scene" : "template", pending.path, part));
-            at = found;
-            level = ChildrenOf(*at, _library);
-        }
+        const Cursor at = Resolve(tree, pending.path, pending.node, _library);
         if (pending.type == typeid(void) || !_library.IsAttachedType(pending.type))
             continue;
-        const auto types = TypesOf(*at, _library);
+        const auto types = TypesOf(at, _library);
         if (std::find(types.begin(), types.end(), pending.type) == types.end())
             pending.node.Fail(fmt::format("an object that carries a {} (\"{}\" has none)",
                                           _library.TypeLabel(pending.type), pending.path));
+    }
+    for (const PendingMark& pending : _marks) {
+        const bool marked =
+            std::any_of(pending.paths.begin(), pending.paths.end(), [&](const ObjectPath& path) {
+                return IsMarked(Resolve(tree, path.path, pending.node, _library), pending.mark, _library);
+            });
+        if (!marked)
+            pending.node.Fail(pending.expected);
     }
 }
 

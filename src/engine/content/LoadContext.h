@@ -45,7 +45,20 @@ public:
     /// An array of layer names or numbers.
     LayerMask Mask(const JsonNode& node) const;
 
-    /// Checks the recorded paths against the file's objects; throws at the first one that fails.
+    /// The object whose members are being read: index `index` of `tree`.
+    void BeginObject(ObjectTree& tree, int index) { _reading = {&tree, index}; }
+    /// The names from the file's root to the object being read, joined by "/" ("" outside an object).
+    std::string ObjectName() const;
+    /// Marks the object being read with a fact that readers of other objects may require (see
+    /// RequireMarked), such as "an active wave point".
+    void Mark(std::string mark);
+    /// Once the file has been read, at least one of `paths` must name an object marked `mark`;
+    /// otherwise the file fails at `node` with `expected`.
+    void RequireMarked(const JsonNode& node, std::vector<ObjectPath> paths, std::string mark,
+                       std::string expected);
+
+    /// Checks the recorded paths, and the marks they must carry, against the file's objects; throws
+    /// at the first one that fails.
     void CheckPaths(const ObjectTree& tree) const;
 
 private:
@@ -54,9 +67,21 @@ private:
         std::string path;
         std::type_index type;
     };
+    struct PendingMark {
+        JsonNode node;
+        std::vector<ObjectPath> paths;
+        std::string mark;
+        std::string expected;
+    };
+    struct Reading {
+        ObjectTree* tree = nullptr;
+        int index = -1;
+    };
     const ContentLibrary& _library;
     std::string _file;
     std::vector<PendingPath> _paths;
+    std::vector<PendingMark> _marks;
+    Reading _reading;
 };
 
 /// One instantiation in progress: the objects built so far and the work left for when all of

@@ -56,6 +56,7 @@ int ObjectTree::Read(const JsonNode& node, int parent, LoadContext& context) {
     else
         roots.push_back(index);
 
+    context.BeginObject(*this, index);
     node.ForEachMember([&](const std::string& key, const JsonNode& value) {
         if (IsObjectKey(key))
             return;

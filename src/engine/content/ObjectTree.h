@@ -30,6 +30,7 @@ struct ObjectNode {
     std::string templateName; ///< Non-empty: the object is an instance of this template.
     std::vector<ObjectStep> steps;
     std::vector<std::type_index> types; ///< Behaviour types its steps attach (for reference checks).
+    std::vector<std::string> marks;     ///< Facts its readers recorded (LoadContext::Mark).
 };
 
 /// The objects of one file. A template has one root (node 0); a scene has any number of roots.

@@ -6,6 +6,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/render/SkinnedCharacterRenderer.h"
 #include "engine/render/TextLabel.h"
@@ -13,16 +14,45 @@
 #include "engine/render/WorldBar.h"
 #include "engine/scene/SceneObject.h"
 
+#include <fmt/format.h>
+#include <optional>
+
 namespace Engine {
 
 namespace {
 
-ObjectStep ReadRenderer(const JsonNode& node, LoadContext&) {
+/// A name that must resolve in `world`'s content when there is a world to resolve it in: `member`
+/// of `node` (or `fallback` when absent), failing with the object's path and what was expected.
+template <class Known>
+std::string ResolvedName(const JsonNode& node, std::string_view member, std::string fallback,
+                         const LoadContext& context, const RenderWorld* world, Known&& known,
+                         std::string_view expected) {
+    const std::optional<JsonNode> value = node.Find(member);
+    std::string name = value ? value->String() : std::move(fallback);
+    if (world && !name.empty() && !known(*world, name)) {
+        const std::string object = context.ObjectName();
+        const std::string on = object.empty() ? "" : fmt::format(" (on the object \"{}\")", object);
+        if (value)
+            value->Fail(fmt::format("{}{}", expected, on));
+        node.Fail(fmt::format("a member \"{}\" naming {}{}", member, expected, on), "none");
+    }
+    return name;
+}
+
+ObjectStep ReadRenderer(const JsonNode& node, LoadContext& context, const RenderWorld* world) {
     node.ExpectOnly({"shape", "material", "size", "center", "static", "variant", "castShadow"});
     const std::string shape = node["shape"].Name();
-    const std::string material = node.String("material", "");
+    const std::string material = ResolvedName(
+        node, "material", "", context, world,
+        [](const RenderWorld& w, const std::string& name) { return bool(w.Materials().Find(name)); },
+        "the name of a material of render/materials.json");
     if (shape == "humanoid") {
-        const std::string variant = node.String("variant", "soldier");
+        const std::string variant = ResolvedName(
+            node, "variant", "soldier", context, world,
+            [](const RenderWorld& w, const std::string& name) {
+                return w.Characters().Find(name) != nullptr;
+            },
+            "the name of a character variant of render/characters.json");
         const bool castShadow = node.Bool("castShadow", true);
         return [=](SceneObject& object, InstanceContext&) {
             auto& body = object.AddBehaviour<SkinnedCharacterRenderer>(variant);
@@ -110,8 +140,11 @@ ObjectStep ReadTrailRenderer(const JsonNode& entry, LoadContext&) {
 
 } // namespace
 
-void RegisterRenderSections(ContentRegistry& registry) {
-    registry.RegisterSection("renderer", ReadRenderer, typeid(MeshRenderer));
+void RegisterRenderSections(ContentRegistry& registry, const RenderWorld* world) {
+    registry.RegisterSection(
+        "renderer",
+        [world](const JsonNode& node, LoadContext& context) { return ReadRenderer(node, context, world); },
+        typeid(MeshRenderer));
     registry.Behaviour<SceneCamera>("SceneCamera")
         .Field("isMain", &SceneCamera::isMain)
         .Field("orthographic", &SceneCamera::orthographic)
@@ -131,9 +164,15 @@ void RegisterRenderSections(ContentRegistry& registry) {
     registry.RegisterBehaviour("LineRenderer", ReadLineRenderer, typeid(LineRenderer));
     registry.RegisterBehaviour(
         "ParticleSystem",
-        [](const JsonNode& entry, LoadContext&) -> ObjectStep {
+        [world](const JsonNode& entry, LoadContext& context) -> ObjectStep {
             entry.ExpectOnly({"type", "effect", "playOnAwake"});
             const std::string effect = entry["effect"].Name();
+            ResolvedName(
+                entry, "effect", "", context, world,
+                [](const RenderWorld& w, const std::string& name) {
+                    return w.Effects().Find(name) != nullptr;
+                },
+                "the name of an effect of render/effects.json");
             const bool playOnAwake = entry.Bool("playOnAwake", false);
             return [=](SceneObject& object, InstanceContext&) {
                 object.AddBehaviour<ParticleSystem>(effect, playOnAwake);

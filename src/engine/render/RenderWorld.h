@@ -51,6 +51,7 @@ public:
     Status LoadContent(const std::filesystem::path& contentDir);
 
     MaterialLibrary& Materials() { return _materials; }
+    const MaterialLibrary& Materials() const { return _materials; }
     const CharacterLibrary& Characters() const { return _characters; }
     const ParticleEffectLibrary& Effects() const { return _effects; }
     const Font& GetFont() const { return _font; }

@@ -110,17 +110,23 @@ public:
         WidgetMembers j(node, Template(node));
         UiLayout::Widget widget;
         widget.name = j["name"].Name();
+        widget.path = node.Path();
         _names.push_back(widget.name);
         std::vector<Step> steps{Rect(j)};
         bool clickable = false;
-        if (auto image = j.Find("image"))
+        if (auto image = j.Find("image")) {
             steps.push_back(Image(*image));
+            widget.image = true;
+            widget.filled = image->Has("fill");
+        }
         if (auto overlay = j.Find("overlay")) {
             steps.push_back(Overlay(*overlay, widget.name));
             clickable = true;
         }
-        if (auto label = j.Find("label"))
+        if (auto label = j.Find("label")) {
             steps.push_back(Label(*label));
+            widget.label = true;
+        }
         if (auto button = j.Find("button")) {
             steps.push_back(Button(*button));
             clickable = true;
@@ -400,17 +406,28 @@ SceneObject* FindWidget(SceneObject& root, const std::string& name) {
     return found;
 }
 
-bool HasWidget(const std::vector<UiLayout::Widget>& widgets, const std::string& name) {
-    for (const UiLayout::Widget& widget : widgets)
-        if (widget.name == name || HasWidget(widget.children, name))
-            return true;
-    return false;
+const UiLayout::Widget* FindIn(const std::vector<UiLayout::Widget>& widgets, std::string_view name) {
+    for (const UiLayout::Widget& widget : widgets) {
+        if (widget.name == name)
+            return &widget;
+        if (const UiLayout::Widget* found = FindIn(widget.children, name))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace
 
 bool UiLayout::HasWidget(const std::string& name) const {
-    return Engine::HasWidget(widgets, name);
+    return Find(name) != nullptr;
+}
+
+const UiLayout::Widget* UiLayout::Find(std::string_view name) const {
+    return FindIn(widgets, name);
+}
+
+const UiLayout::Widget* UiLayout::FindBelow(const Widget& parent, std::string_view name) {
+    return FindIn(parent.children, name);
 }
 
 Result<UiLayout> UiLayoutLoader::Read(const std::filesystem::path& file, const UiWorld& world) {

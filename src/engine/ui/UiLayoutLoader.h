@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -22,8 +23,12 @@ public:
     /// One widget: its name, what it attaches to its scene object, and its children.
     struct Widget {
         std::string name;
+        std::string path; ///< Where it is written in the layout file (a JSON path).
         std::function<void(SceneObject&)> build;
         bool active = true;
+        bool image = false;  ///< It carries an image.
+        bool filled = false; ///< Its image fills (horizontal, vertical or radial).
+        bool label = false;  ///< It carries a label.
         std::vector<Widget> children;
     };
     /// An overlay's hole: the widget named `hole` is cut out of the overlay `overlay`.
@@ -42,6 +47,10 @@ public:
 
     /// True when some widget of the layout is called `name`.
     bool HasWidget(const std::string& name) const;
+    /// The first widget called `name`, depth first, as the built canvas finds it; nullptr when none.
+    const Widget* Find(std::string_view name) const;
+    /// The first widget called `name` below `parent`, depth first; nullptr when none.
+    static const Widget* FindBelow(const Widget& parent, std::string_view name);
 };
 
 /// Reads layouts and builds them: a root object carrying the UiCanvas, and a scene object per

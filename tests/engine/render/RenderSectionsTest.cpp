@@ -17,9 +17,8 @@ namespace {
 struct RenderSectionsTest : Testing::RuntimeFixture, ::testing::Test {
     RenderSectionsTest() {
         RenderWorld& world = RenderWorld::Install(runtime, CreateNullRenderer());
-        std::string problem;
         EXPECT_TRUE(Testing::Loaded(world.LoadContent(SLINGSHOT_CONTENT_DIR)));
-        RegisterRenderSections(library.Registry());
+        RegisterRenderSections(library.Registry(), &world);
     }
     ContentLibrary library;
 };
@@ -59,6 +58,19 @@ TEST_F(RenderSectionsTest, MalformedRendererNamesTheFileAndField) {
          "/objects/0/renderer/colour", "a known member", "\"colour\""},
         {R"({"objects": [{"name": "A", "renderer": {"shape": "box", "size": [1, 0, 1]}}]})",
          "/objects/0/renderer/size", "a size above 0"},
+        // Names that the render content must hold, refused with the object that names them.
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "renderer": {"shape": "box", "material": "chrome"}}]}]})",
+         "/objects/0/children/0/renderer/material",
+         "the name of a material of render/materials.json (on the object \"A/B\")", "\"chrome\""},
+        {R"({"objects": [{"name": "A", "renderer": {"shape": "humanoid", "material": "team_purple"}}]})",
+         "/objects/0/renderer/material", "a material of render/materials.json (on the object \"A\")",
+         "\"team_purple\""},
+        {R"({"objects": [{"name": "A", "renderer": {"shape": "humanoid", "variant": "wizard"}}]})",
+         "/objects/0/renderer/variant", "a character variant of render/characters.json (on the object \"A\")",
+         "\"wizard\""},
+        {R"({"objects": [{"name": "A", "behaviours": [{"type": "ParticleSystem", "effect": "confetti"}]}]})",
+         "/objects/0/behaviours/0/effect", "an effect of render/effects.json (on the object \"A\")",
+         "\"confetti\""},
     };
     Testing::ExpectFaults(cases, "Bad.json", [&](const char* text) { return library.AddScene("Bad", text); });
 }
