@@ -49,7 +49,7 @@ struct FlightLevel {
     SlingshotView* view = nullptr;
 
     FlightLevel() {
-        if (Engine::Status loaded = GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, nullptr);
+        if (Engine::Status loaded = GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, {});
             !loaded)
             throw std::runtime_error(loaded.Err().Text());
         Engine::PhysicsWorld::Install(runtime, library.Physics());

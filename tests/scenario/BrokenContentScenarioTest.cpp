@@ -99,6 +99,26 @@ TEST(BrokenContentScenarioTest, TheCheckAndTheGameRefuseEachFaultNamingItAndTheS
          "\"availableItems\": [\"Swordsman\", \"Archer\"]",
          "\"availableItems\": []",
          {"config.json", "availableItems"}},
+        {"no active wave point",
+         "scenes/Level01.json",
+         "\"type\": \"EnemyWavePoint\",",
+         "\"type\": \"EnemyWavePoint\", \"isActive\": false,",
+         {"Level01.json", "enemyWavePoints", "active wave point"}},
+        {"unknown material in a scene",
+         "scenes/Level01.json",
+         "\"material\": \"rock\"",
+         "\"material\": \"chrome\"",
+         {"Level01.json", "renderer/material", "Rock0", "chrome"}},
+        {"a widget the game listens for missing",
+         "ui/Level.json",
+         "\"name\": \"lobby.start\"",
+         "\"name\": \"lobby.begin\"",
+         {"Level.json", "lobby.start"}},
+        {"a canvas naming a widget the layout lacks",
+         "scenes/Level01.json",
+         "\"winScreen\": \"win\"",
+         "\"winScreen\": \"victory\"",
+         {"Level01.json", "winScreen", "victory"}},
     };
     const std::string runs[] = {
         "content check --content-dir content",
@@ -126,6 +146,28 @@ TEST(BrokenContentScenarioTest, TheCheckAndTheGameRefuseEachFaultNamingItAndTheS
             EXPECT_EQ(Scenario::ReadText(save), before) << fault.name << " / " << run;
         }
     }
+}
+
+TEST(BrokenContentScenarioTest, AnEmptyWavePointEntryIsAWarningOfTheCheckAndTheGameSkipsIt) {
+    Tavrine::Test::TemporaryFolder folder;
+    fs::copy(SLINGSHOT_CONTENT_DIR, folder.Path() / "content", fs::copy_options::recursive);
+    Plant(folder.Path() / "content", {"null wave point",
+                                      "scenes/Level02.json",
+                                      "\"WavePoints/Point1\"",
+                                      "\"WavePoints/Point1\", null",
+                                      {}});
+    const Scenario::Ran checked =
+        Scenario::RunSlingshot(folder.Path(), "content check --content-dir content");
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find(
+                  "slingshot content: WARNING: content/scenes/Level02.json: at "
+                  "/objects/0/behaviours/0/enemyWavePoints/2: SceneData.enemyWavePoints[] Null element"),
+              std::string::npos)
+        << checked.output;
+    EXPECT_NE(checked.output.find("ok with 1 warning"), std::string::npos) << checked.output;
+    const Scenario::Ran played = Scenario::RunSlingshot(
+        folder.Path(), "--headless --content-dir content --data-dir data --max-seconds 1");
+    EXPECT_EQ(played.status, 0) << played.output;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/render/SkinnedCharacterRenderer.h"
 #include "engine/render/WorldBar.h"
+#include "game/core/GameContent.h"
 #include "game/views/CharacterAnim.h"
 #include "game/views/CharacterView.h"
 #include "game/views/DoorView.h"
@@ -19,6 +20,9 @@ namespace {
 
 using Engine::FieldTable;
 using Engine::Need;
+
+constexpr float kLongestWaveDelay = 3600; ///< Seconds; a longer wait is a typing slip.
+constexpr int kMostSoldiersPerWave = 1000;
 
 template <class R> std::shared_ptr<FieldTable<R>> Table() {
     return std::make_shared<FieldTable<R>>();
@@ -141,9 +145,9 @@ void RegisterCharacterView(Engine::ContentRegistry& registry) {
 
 std::shared_ptr<const FieldTable<EnemyWavePoint::Item>> WaveTable() {
     auto table = Table<EnemyWavePoint::Item>();
-    table->Field("delay", &EnemyWavePoint::Item::delay)
+    table->Range("delay", &EnemyWavePoint::Item::delay, 0.0f, kLongestWaveDelay)
         .Field("prefab", &EnemyWavePoint::Item::prefab, Need::Required)
-        .Field("count", &EnemyWavePoint::Item::count, Need::Required)
+        .Range("count", &EnemyWavePoint::Item::count, 0, kMostSoldiersPerWave, Need::Required)
         .Field("ignoreOverrideCount", &EnemyWavePoint::Item::ignoreOverrideCount);
     return table;
 }
@@ -160,6 +164,8 @@ void RegisterEnemyWavePoint(Engine::ContentRegistry& registry) {
                 entry["list"].Fail("at least one wave (a wave point without waves releases nobody and "
                                    "never lets the level be won)");
             auto apply = table->Read(entry, context, "type");
+            if (entry.Bool("isActive", true))
+                context.Mark(std::string(kActiveWavePoint));
             return [apply](Engine::SceneObject& object, Engine::InstanceContext& instance) {
                 apply(object.AddBehaviour<EnemyWavePoint>(), instance);
             };

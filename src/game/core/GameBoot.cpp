@@ -6,10 +6,12 @@
 #include "engine/audio/SoundDefinitions.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSections.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/UiWorld.h"
 #include "game/core/config/ConfigLoader.h"
 #include "game/services/NetServicesPrefab.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace Client {
@@ -62,12 +64,23 @@ Engine::Status CheckConfigNames(const Config& config, const std::string& file,
     return {};
 }
 
+/// Every button that audio/moments.json keeps silent is a widget of an interface layout.
+Engine::Status CheckSilentButtons(const SoundMoments& moments, const std::string& file,
+                                  const Engine::UiWorld& ui) {
+    for (std::size_t i = 0; i < moments.silentButtons.size(); ++i) {
+        const std::string& name = moments.silentButtons[i];
+        if (std::none_of(ui.Layouts().begin(), ui.Layouts().end(),
+                         [&](const auto& layout) { return layout.second.HasWidget(name); }))
+            return Engine::Error{file, fmt::format("/silentButtons/{}", i),
+                                 "the name of a widget of an interface layout under ui/", "\"" + name + "\""};
+    }
+    return {};
+}
+
 } // namespace
 
 Engine::Status GameBoot::LoadContent(const std::filesystem::path& contentDir, GameAssets& assets,
-                                     Engine::ContentLibrary& library,
-                                     const Engine::AnimationLibrary* animations,
-                                     const Engine::UiSpriteAtlas* sprites) {
+                                     Engine::ContentLibrary& library, const EngineContent& engine) {
     auto config = ConfigLoader::Load(contentDir);
     if (!config)
         return config.Err();
@@ -88,28 +101,37 @@ Engine::Status GameBoot::LoadContent(const std::filesystem::path& contentDir, Ga
     if (!moments)
         return moments.Err();
     assets.soundMoments = std::move(*moments);
+    if (engine.ui)
+        if (Engine::Status silent = CheckSilentButtons(
+                assets.soundMoments, (contentDir / SoundMoments::fileName).string(), *engine.ui);
+            !silent)
+            return silent;
     assets.library = &library;
-    Engine::RegisterRenderSections(library.Registry());
-    if (animations)
-        Engine::RegisterAnimatorSection(library.Registry(), *animations);
-    RegisterGameContent(library.Registry(), assets);
-    if (auto loaded = library.LoadFolder(contentDir); !loaded)
+    Engine::RegisterRenderSections(library.Registry(), engine.render);
+    if (engine.animations)
+        Engine::RegisterAnimatorSection(library.Registry(), *engine.animations);
+    RegisterGameContent(library.Registry(), assets, engine.ui);
+    if (Engine::Status loaded = library.LoadFolder(contentDir); !loaded)
         return loaded;
     if (!library.HasScene(startupScene))
         return Engine::Error{(contentDir / "scenes").string(), "",
                              fmt::format("the scene \"{}\" that the game starts on", startupScene), "none"};
-    return CheckConfigNames(assets.config, (contentDir / ConfigLoader::fileName).string(), library, sprites);
+    return CheckConfigNames(assets.config, (contentDir / ConfigLoader::fileName).string(), library,
+                            engine.ui ? &engine.ui->Sprites() : nullptr);
 }
 
 Engine::Status GameBoot::Load(Engine::Runtime& runtime) {
     Engine::AnimationWorld* animation = Engine::AnimationWorld::Of(runtime);
     const Engine::UiWorld* ui = Engine::UiWorld::Of(runtime);
-    if (!animation || !ui)
+    const Engine::RenderWorld* render = Engine::RenderWorld::Of(runtime);
+    if (!animation || !ui || !render)
         return Engine::Error{"", "the game's content",
-                             "the animation and interface modules installed before it",
-                             animation ? "no interface module" : "no animation module"};
+                             "the animation, interface and render modules installed before it",
+                             !animation ? "no animation module"
+                             : !ui      ? "no interface module"
+                                        : "no render module"};
     if (Engine::Status loaded = LoadContent(runtime.GetPaths().ContentDir(), _assets, _library,
-                                            &animation->Library(), &ui->Sprites());
+                                            {&animation->Library(), ui, render});
         !loaded)
         return loaded;
     Engine::PhysicsWorld::Install(runtime, _library.Physics());

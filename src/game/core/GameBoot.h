@@ -1,16 +1,17 @@
 #pragma once
 
 #include "engine/content/ContentLibrary.h"
-#include "engine/core/Result.h"
 #include "game/core/GameContent.h"
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace Engine {
 class AnimationLibrary;
-class UiSpriteAtlas;
+class RenderWorld;
 class Runtime;
+class UiWorld;
 } // namespace Engine
 
 namespace Client {
@@ -20,16 +21,19 @@ class GameBoot {
 public:
     static constexpr std::string_view startupScene = "Startup";
 
+    /// The engine's content, loaded before the game's, that names in the game's content resolve
+    /// against; a part left null is not resolved.
+    struct EngineContent {
+        const Engine::AnimationLibrary* animations = nullptr; ///< Animator sections (left as specs without).
+        const Engine::UiWorld* ui = nullptr;         ///< Sprites, and the layouts with the widgets bound.
+        const Engine::RenderWorld* render = nullptr; ///< Materials, character variants and effects.
+    };
+
     /// Reads config.json, every template and scene with the game's readers, and checks that the
-    /// start-up scene and every level scene the configuration names exist; the error names the file
-    /// and place of the first fault.
-    /// Animator sections are checked against `animations` (left as specs without it).
-    /// The templates, scenes and sprites that the configuration names are resolved (the sprites
-    /// against `sprites` when given).
+    /// start-up scene and every level scene the configuration names exist, and that every name
+    /// the content holds resolves in `engine`; else names the file and place of the first fault.
     static Engine::Status LoadContent(const std::filesystem::path& contentDir, GameAssets& assets,
-                                      Engine::ContentLibrary& library,
-                                      const Engine::AnimationLibrary* animations,
-                                      const Engine::UiSpriteAtlas* sprites = nullptr);
+                                      Engine::ContentLibrary& library, const EngineContent& engine);
 
     /// Loads the content for `runtime` and makes its scenes loadable, or names the first fault. The
     /// animation and interface modules must be installed first: their clips and sprites check it.

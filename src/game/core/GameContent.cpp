@@ -6,6 +6,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/UiLayoutLoader.h"
+#include "engine/ui/UiWorld.h"
 #include "game/core/AppInitStartup.h"
 #include "game/core/CombatContent.h"
 #include "game/core/GameStartup.h"
@@ -15,6 +17,7 @@
 #include "game/views/CharacterRagdoll2.h"
 #include "game/views/CharacterRagdollWrapper.h"
 #include "game/views/EnemyWavePoint.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/ProjectileStone.h"
 #include "game/views/SceneData.h"
 #include "game/views/SlingshotView.h"
@@ -22,6 +25,7 @@
 #include "game/views/TrajectoryLine.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -79,6 +83,8 @@ std::shared_ptr<const Engine::FieldTable<CameraConfig>> CameraConfigTable() {
     return table;
 }
 
+constexpr float kLightestBone = 0.01f, kHeaviestBone = 1000; ///< Kilograms of a rag-doll bone's body.
+
 std::shared_ptr<const Engine::FieldTable<RagdollBone>> RagdollBoneTable() {
     auto table = std::make_shared<Engine::FieldTable<RagdollBone>>();
     table->Field("bone", &RagdollBone::bone, Engine::Need::Required)
@@ -92,7 +98,7 @@ std::shared_ptr<const Engine::FieldTable<RagdollBone>> RagdollBoneTable() {
         .Field("axis", &RagdollBone::axis)
         .Field("size", &RagdollBone::size)
         .Field("center", &RagdollBone::center)
-        .Field("mass", &RagdollBone::mass)
+        .Range("mass", &RagdollBone::mass, kLightestBone, kHeaviestBone)
         .Field("swing1", &RagdollBone::swing1)
         .Field("swing2", &RagdollBone::swing2)
         .Field("twist", &RagdollBone::twist);
@@ -133,7 +139,7 @@ Engine::FieldTable<SceneData>::Reader WavePointsReader() {
         for (std::size_t i = 0; i < node.Size(); ++i) {
             const Engine::JsonNode element = node.At(i);
             if (element.IsNull()) {
-                Engine::Log::Warning("{}: {}: SceneData.enemyWavePoints[] Null element", element.File(),
+                Engine::Log::Warning("{}: at {}: SceneData.enemyWavePoints[] Null element", element.File(),
                                      element.Path());
                 paths.emplace_back();
             } else {
@@ -153,9 +159,38 @@ Engine::FieldTable<SceneData>::Reader WavePointsReader() {
     };
 }
 
+/// A level releases enemies from at least one active wave point of those its SceneData lists;
+/// without one the level could never be won.
+void RequireActiveWavePoint(const Engine::JsonNode& entry, Engine::LoadContext& context) {
+    std::vector<Engine::ObjectPath> points;
+    if (auto single = entry.Find("enemyWavePoint"))
+        points.push_back({single->String()});
+    std::optional<Engine::JsonNode> list = entry.Find("enemyWavePoints");
+    for (std::size_t i = 0; list && i < list->Size(); ++i)
+        if (!list->At(i).IsNull())
+            points.push_back({list->At(i).String()});
+    context.RequireMarked(list ? *list : entry, std::move(points), std::string(kActiveWavePoint),
+                          "a level with at least one active wave point (an EnemyWavePoint whose isActive is "
+                          "true) among enemyWavePoint and enemyWavePoints");
+}
+
+/// The scene's canvas names a layout of the interface, and the layout has every widget the canvas
+/// and the code bind, as the canvas will bind them.
+void CheckCanvasView(const Engine::JsonNode& entry, Engine::LoadContext& context,
+                     const Engine::FieldTable<CanvasView>::Apply& apply, const Engine::UiWorld& ui) {
+    CanvasView names;
+    Engine::InstanceContext none(context.Library(), nullptr, {});
+    apply(names, none);
+    const Engine::UiLayout* layout = ui.FindLayout(names.layout);
+    if (!layout)
+        entry["layout"].Fail("the name of an interface layout (ui/<name>.json)");
+    if (Engine::Status bound = CheckCanvasBindings(names, *layout, entry.File(), entry.Path()); !bound)
+        throw Engine::JsonException(bound.Err());
+}
+
 } // namespace
 
-void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) {
+void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets, const Engine::UiWorld* ui) {
     Bound<ServicesInit>(registry, "ServicesInit", [&assets](ServicesInit& s) {
         s.netServicesPrefab = assets.netServicesPrefab ? &*assets.netServicesPrefab : nullptr;
     });
@@ -170,13 +205,13 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) 
         .Field("sceneData", &GameStartup::sceneData, Engine::Need::Required)
         .Field("canvasView", &GameStartup::canvasView, Engine::Need::Required);
 
-    registry.Behaviour<SceneData>("SceneData")
-        .Field("cameraTransform", &SceneData::cameraTransform, Engine::Need::Required)
+    auto sceneData = std::make_shared<Engine::FieldTable<SceneData>>();
+    sceneData->Field("cameraTransform", &SceneData::cameraTransform, Engine::Need::Required)
         .Field("slingshotView", &SceneData::slingshotView, Engine::Need::Required)
         .Field("enemyWavePoint", &SceneData::enemyWavePoint)
         .Custom("enemyWavePoints", Engine::Need::Optional, WavePointsReader())
         .Field("door", &SceneData::door, Engine::Need::Required)
-        .Field("doorHealth", &SceneData::doorHealth)
+        .Range("doorHealth", &SceneData::doorHealth, 1, std::numeric_limits<int>::max())
         .Record<CameraConfig>("cameraConfig", &SceneData::cameraConfig, CameraConfigTable())
         .Field("stoneFx", &SceneData::stoneFx)
         .Field("arrowHitFx", &SceneData::arrowHitFx)
@@ -184,8 +219,18 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) 
         .Field("projectileTrailPrefab", &SceneData::projectileTrailPrefab)
         .Field("projectileSpecUnitTrailPrefab", &SceneData::projectileSpecUnitTrailPrefab)
         .Field("characterBlowFx", &SceneData::characterBlowFx);
-    registry.Behaviour<CanvasView>("CanvasView")
-        .Field("layout", &CanvasView::layout, Engine::Need::Required)
+    registry.RegisterBehaviour(
+        "SceneData",
+        [sceneData](const Engine::JsonNode& entry, Engine::LoadContext& context) -> Engine::ObjectStep {
+            auto apply = sceneData->Read(entry, context, "type");
+            RequireActiveWavePoint(entry, context);
+            return [apply](Engine::SceneObject& object, Engine::InstanceContext& instance) {
+                apply(object.AddBehaviour<SceneData>(), instance);
+            };
+        },
+        typeid(SceneData));
+    auto canvas = std::make_shared<Engine::FieldTable<CanvasView>>();
+    canvas->Field("layout", &CanvasView::layout, Engine::Need::Required)
         .Field("lobbyScreen", &CanvasView::lobbyScreenName)
         .Field("tapToStartLabel", &CanvasView::tapToStartLabelName)
         .Field("gameScreen", &CanvasView::gameScreenName)
@@ -200,6 +245,17 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets) 
         .Field("winFx", &CanvasView::winFxNames)
         .Field("coinLabels", &CanvasView::coinLabelNames)
         .Field("levelLabels", &CanvasView::levelLabelNames);
+    registry.RegisterBehaviour(
+        "CanvasView",
+        [canvas, ui](const Engine::JsonNode& entry, Engine::LoadContext& context) -> Engine::ObjectStep {
+            auto apply = canvas->Read(entry, context, "type");
+            if (ui)
+                CheckCanvasView(entry, context, apply, *ui);
+            return [apply](Engine::SceneObject& object, Engine::InstanceContext& instance) {
+                apply(object.AddBehaviour<CanvasView>(), instance);
+            };
+        },
+        typeid(CanvasView));
     registry.Behaviour<SlingshotView>("SlingshotView")
         .Field("animatorr", &SlingshotView::animatorr)
         .Field("throwForce", &SlingshotView::throwForce)

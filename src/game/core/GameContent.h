@@ -5,10 +5,12 @@
 #include "game/core/config/SoundMoments.h"
 
 #include <optional>
+#include <string_view>
 
 namespace Engine {
 class ContentLibrary;
 class ContentRegistry;
+class UiWorld;
 } // namespace Engine
 
 namespace Client {
@@ -23,7 +25,11 @@ struct GameAssets {
     Engine::ContentLibrary* library = nullptr; ///< The templates that levels instantiate by name.
 };
 
-/// Registers the readers of the game's behaviours (start-up, level references, views).
-void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets);
+/// The mark that the reader of an EnemyWavePoint puts on its object when the point is active.
+inline constexpr std::string_view kActiveWavePoint = "an active wave point";
+
+/// Registers the readers of the game's behaviours (start-up, level references, views). With `ui`,
+/// a scene's CanvasView must name one of its layouts, holding every widget that the game binds.
+void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets, const Engine::UiWorld* ui);
 
 } // namespace Client

@@ -9,6 +9,7 @@
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiWorld.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/WidgetBinding.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ void CoinPartilcesView::Bind() {
     parent = &Object();
     prefabs.clear();
     targetPositions.clear();
-    if (auto* coin = Get<Engine::UiImage>(Object(), "coins.coin", kView)) {
+    if (auto* coin = Get<Engine::UiImage>(Object(), Widgets::coinsCoin, kView)) {
         prefabs.emplace_back(coin);
         coin->Object().SetActive(false); // a template, never shown itself
     }

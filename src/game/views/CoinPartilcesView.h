@@ -2,6 +2,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "game/views/GameWidgets.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -28,7 +29,8 @@ public:
     /// linear between keys and flat outside them.
     std::vector<glm::vec2> moveCurve{{0, 0}, {0.35f, 0.12f}, {0.7f, 0.5f}, {1, 1}};
     float burstRadius = 70; ///< Canvas units around the start point over which the coins spread.
-    std::vector<std::string> targetNames{"win.coinIcon"}; ///< Widgets of the destinations, by coin kind.
+    std::vector<std::string> targetNames{
+        std::string(Widgets::winCoinIcon)}; ///< Widgets of the destinations, by coin kind.
 
     /// Binds the fields to the widgets below the layer's object.
     void Bind();

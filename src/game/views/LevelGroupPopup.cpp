@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiImage.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/WidgetBinding.h"
 
 namespace Client {
@@ -13,9 +14,9 @@ constexpr std::size_t kSpecialFace = 0, kDefaultFace = 1, kIcon = 2;
 void LevelGroupPopup::Bind() {
     using namespace WidgetBinding;
     const Engine::SceneObject& root = Object();
-    cellsParent = Find(root, "levelGroup.cells", kView);
-    groupIconImage = Get<Engine::UiImage>(root, "levelGroup.icon", kView);
-    nextGroupIconImage = Get<Engine::UiImage>(root, "levelGroup.nextIcon", kView);
+    cellsParent = Find(root, Widgets::levelGroupCells, kView);
+    groupIconImage = Get<Engine::UiImage>(root, Widgets::levelGroupIcon, kView);
+    nextGroupIconImage = Get<Engine::UiImage>(root, Widgets::levelGroupNextIcon, kView);
 }
 
 int LevelGroupPopup::GetCellsCount() const {

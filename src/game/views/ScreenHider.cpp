@@ -1,6 +1,7 @@
 #include "game/views/ScreenHider.h"
 
 #include "engine/scene/SceneObject.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/WidgetBinding.h"
 
 namespace Client {
@@ -9,8 +10,8 @@ constexpr const char* kView = "ScreenHider";
 }
 
 void ScreenHider::Bind() {
-    _clickArea = WidgetBinding::Find(Object(), "tutorial.clickArea", kView);
-    _maskParent = WidgetBinding::Find(Object(), "tutorial.masks", kView);
+    _clickArea = WidgetBinding::Find(Object(), Widgets::tutorialClickArea, kView);
+    _maskParent = WidgetBinding::Find(Object(), Widgets::tutorialMasks, kView);
 }
 
 bool ScreenHider::IsActive() const {

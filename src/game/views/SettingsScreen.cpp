@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiElement.h"
 #include "game/components/Gdrp.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/UiClickAction.h"
 #include "game/views/WidgetBinding.h"
 
@@ -21,8 +22,8 @@ Engine::UiElement* Element(const Engine::ObjectRef& object) {
 } // namespace
 
 void SettingsScreen::Bind() {
-    closeButton = WidgetBinding::Find(Object(), "settings.close", kView);
-    if (Engine::SceneObject* privacy = WidgetBinding::Find(Object(), "settings.privacy", kView))
+    closeButton = WidgetBinding::Find(Object(), Widgets::settingsClose, kView);
+    if (Engine::SceneObject* privacy = WidgetBinding::Find(Object(), Widgets::settingsPrivacy, kView))
         privacyLabelClickAction = &privacy->AddBehaviour<UiClickAction>();
 }
 

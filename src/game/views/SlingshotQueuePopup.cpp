@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiWorld.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/WidgetBinding.h"
 
 #include <glm/vec4.hpp>
@@ -28,10 +29,10 @@ void SlingshotQueuePopup::Bind() {
         greyscaleMaterial = world->FindMaterial("grayscale");
     const Engine::SceneObject& root = Object();
     for (int i = 0; i < kSlotCount; ++i)
-        _slotIcons[std::size_t(i)] = Get<Engine::UiImage>(root, "queue.slot" + std::to_string(i), kView);
-    _barImage = Get<Engine::UiImage>(root, "queue.barFill", kView);
-    _colorStateIcon1 = Get<Engine::UiImage>(root, "queue.tint1", kView);
-    _colorStateIcon2 = Get<Engine::UiImage>(root, "queue.tint2", kView);
+        _slotIcons[std::size_t(i)] = Get<Engine::UiImage>(root, Widgets::queueSlots[std::size_t(i)], kView);
+    _barImage = Get<Engine::UiImage>(root, Widgets::queueBarFill, kView);
+    _colorStateIcon1 = Get<Engine::UiImage>(root, Widgets::queueTint1, kView);
+    _colorStateIcon2 = Get<Engine::UiImage>(root, Widgets::queueTint2, kView);
 }
 
 void SlingshotQueuePopup::SetActive(bool active) {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiImage.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/UiBurstFx.h"
 #include "game/views/WidgetBinding.h"
 
@@ -13,10 +14,10 @@ constexpr const char* kView = "SpecialUnitButton";
 void SpecialUnitButton::Bind() {
     using namespace WidgetBinding;
     const Engine::SceneObject& root = Object();
-    _unitIconImage = Get<Engine::UiImage>(root, "specUnit.icon", kView);
-    _previewState = Find(root, "specUnit.preview", kView);
-    _activeState = Find(root, "specUnit.active", kView);
-    if (Engine::SceneObject* fx = Find(root, "specUnit.fx", kView)) {
+    _unitIconImage = Get<Engine::UiImage>(root, Widgets::specialUnitIcon, kView);
+    _previewState = Find(root, Widgets::specialUnitPreview, kView);
+    _activeState = Find(root, Widgets::specialUnitActive, kView);
+    if (Engine::SceneObject* fx = Find(root, Widgets::specialUnitFx, kView)) {
         auto& glow = fx->AddBehaviour<UiBurstFx>();
         glow.playOnEnable = true;
         _backgroundFx = &glow;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiLabel.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/UIButtonStyle.h"
 #include "game/views/WidgetBinding.h"
 
@@ -13,7 +14,10 @@ namespace Client {
 namespace {
 
 constexpr const char* kView = "UpgradePopup";
-constexpr std::array<std::string_view, 3> kButtonNames{"upgrade.units", "upgrade.hp", "upgrade.damage"};
+constexpr std::array<std::string_view, 3> kButtonNames{Widgets::upgradeUnits, Widgets::upgradeHp,
+                                                       Widgets::upgradeDamage};
+constexpr std::array<std::string_view, 3> kSlotNames{Widgets::upgradeUnitsSlot, Widgets::upgradeHpSlot,
+                                                     Widgets::upgradeDamageSlot};
 
 Engine::UiLabel* LabelIn(Engine::SceneObject* widget) {
     return widget ? widget->GetBehaviourInChildren<Engine::UiLabel>(true) : nullptr;
@@ -26,13 +30,13 @@ void UpgradePopupSlot::Bind(std::string_view buttonName) {
     const Engine::SceneObject& root = Object();
     Engine::SceneObject* button = Find(root, buttonName, kView);
     buttonObject = button;
-    buttonMaxLevelState = Find(root, "slot.max", kView);
-    levelLabel = LabelIn(Find(root, "slot.level", kView));
+    buttonMaxLevelState = Find(root, Widgets::slotMax, kView);
+    levelLabel = LabelIn(Find(root, Widgets::slotLevel, kView));
     if (!button)
         return;
-    buttonMoneyState = Find(*button, "slot.money", kView);
-    buttonRewardedAdState = Find(*button, "slot.rv", kView);
-    moneyLabel = LabelIn(Find(*button, "slot.price", kView));
+    buttonMoneyState = Find(*button, Widgets::slotMoney, kView);
+    buttonRewardedAdState = Find(*button, Widgets::slotRewardedAd, kView);
+    moneyLabel = LabelIn(Find(*button, Widgets::slotPrice, kView));
 }
 
 void UpgradePopupSlot::SetButtonState(ButtonState state) {
@@ -65,8 +69,9 @@ std::string_view UpgradePopup::ButtonName(int id) {
 void UpgradePopup::Bind() {
     buttons.clear();
     slots.clear();
-    for (std::string_view buttonName : kButtonNames) {
-        Engine::SceneObject* slot = WidgetBinding::Find(Object(), std::string(buttonName) + "Slot", kView);
+    for (std::size_t i = 0; i < kButtonNames.size(); ++i) {
+        const std::string_view buttonName = kButtonNames[i];
+        Engine::SceneObject* slot = WidgetBinding::Find(Object(), kSlotNames[i], kView);
         if (!slot) {
             buttons.emplace_back();
             slots.emplace_back();

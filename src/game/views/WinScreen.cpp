@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLabel.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/WidgetBinding.h"
 
 #include <algorithm>
@@ -29,19 +30,19 @@ void WinScreen::Bind() {
     const Engine::SceneObject& root = Object();
     rewardsLabel.clear();
     rewardsPoint.clear();
-    if (Engine::SceneObject* reward = Find(root, "win.reward", kView)) {
+    if (Engine::SceneObject* reward = Find(root, Widgets::winReward, kView)) {
         rewardsPoint.emplace_back(reward);
         if (auto* label = reward->GetBehaviourInChildren<Engine::UiLabel>(true))
             rewardsLabel.emplace_back(label);
     }
-    buttonObject = Find(root, "win.next", kView);
-    state1 = Find(root, "win.state1", kView);
-    state2 = Find(root, "win.state2", kView);
-    _bar1Image = Get<Engine::UiImage>(root, "win.unitImage", kView);
-    _bar1BgImage = Get<Engine::UiImage>(root, "win.unitImageBg", kView);
-    _bar2Image = Get<Engine::UiImage>(root, "win.bar", kView);
-    _barPercentLabel = Get<Engine::UiLabel>(root, "win.barPercent", kView);
-    _unitLabel = Get<Engine::UiLabel>(root, "win.unit", kView);
+    buttonObject = Find(root, Widgets::winNext, kView);
+    state1 = Find(root, Widgets::winState1, kView);
+    state2 = Find(root, Widgets::winState2, kView);
+    _bar1Image = Get<Engine::UiImage>(root, Widgets::winUnitImage, kView);
+    _bar1BgImage = Get<Engine::UiImage>(root, Widgets::winUnitImageBg, kView);
+    _bar2Image = Get<Engine::UiImage>(root, Widgets::winBar, kView);
+    _barPercentLabel = Get<Engine::UiLabel>(root, Widgets::winBarPercent, kView);
+    _unitLabel = Get<Engine::UiLabel>(root, Widgets::winUnit, kView);
 }
 
 void WinScreen::OnEnable() {

@@ -30,7 +30,7 @@ TEST(RagdollTemplatesTest, EveryUnitsRagdollBuildsABodyOnEachBoneItsTableNames) 
     GameAssets assets;
     Engine::ContentLibrary library;
     const Engine::Status loaded =
-        GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, &animation.Library());
+        GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, {&animation.Library()});
     ASSERT_TRUE(loaded.Ok()) << loaded.Err().Text();
     Engine::PhysicsWorld::Install(runtime, library.Physics());
     Engine::LogCapture log;

@@ -19,6 +19,7 @@
 #include "game/core/save/UpgradeSaves.h"
 #include "game/services/AppLovin.h"
 #include "game/views/CanvasView.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/SceneData.h"
 
 namespace Client {
@@ -93,7 +94,7 @@ void GameSystem::Lobby(Game& game) {
         game.subState = 1;
     } else if (game.subState == 1) {
         for (Ecs::Entity e : _world->Filter<Ecs::Inc<Engine::UiPointerDownEvent>>())
-            if (_world->Get<Engine::UiPointerDownEvent>(e).widgetName == "lobby.start") {
+            if (_world->Get<Engine::UiPointerDownEvent>(e).widgetName == Widgets::lobbyStart) {
                 game.SetState(Game::State::Game);
                 break;
             }
@@ -166,7 +167,7 @@ void GameSystem::Fail(Game& game) {
         break;
     case 20:
         for (Ecs::Entity e : _world->Filter<Ecs::Inc<Engine::UiClickEvent>>())
-            if (_world->Get<Engine::UiClickEvent>(e).widgetName == "fail.restart") {
+            if (_world->Get<Engine::UiClickEvent>(e).widgetName == Widgets::failRestart) {
                 ReloadLevel();
                 game.subState = 30;
             }

@@ -16,6 +16,7 @@
 #include "game/services/AppLovin.h"
 #include "game/systems/EcsWorldExtension.h"
 #include "game/views/CanvasView.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/WinScreen.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ void GameWinSystem::OpenWinScreen(GameWin& win) {
 
 bool GameWinSystem::NextClicked(Ecs::World& world) const {
     for (Ecs::Entity e : world.Filter<Ecs::Inc<Engine::UiClickEvent>>())
-        if (world.Get<Engine::UiClickEvent>(e).widgetName == "win.next")
+        if (world.Get<Engine::UiClickEvent>(e).widgetName == Widgets::winNext)
             return true;
     return false;
 }

@@ -12,6 +12,7 @@
 #include "game/core/save/SaveUtility.h"
 #include "game/services/AppLovin.h"
 #include "game/views/CanvasView.h"
+#include "game/views/GameWidgets.h"
 
 #include <string>
 
@@ -59,7 +60,7 @@ void GdrpSystem::Update(Ecs::World& world) {
         return;
     bool accepted = false;
     for (Ecs::Entity e : world.Filter<Ecs::Inc<Engine::UiClickEvent>>())
-        accepted = accepted || world.Get<Engine::UiClickEvent>(e).widgetName == "gdrp.accept";
+        accepted = accepted || world.Get<Engine::UiClickEvent>(e).widgetName == Widgets::gdrpAccept;
     if (!accepted)
         return;
     for (Ecs::Entity e : screens) {

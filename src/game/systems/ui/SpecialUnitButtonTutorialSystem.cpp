@@ -7,6 +7,7 @@
 #include "engine/ui/UiEvents.h"
 #include "game/components/Game.h"
 #include "game/views/CanvasView.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/ScreenHider.h"
 #include "game/views/UiHelpPointer.h"
 #include "game/views/UpgradePopup.h"
@@ -27,7 +28,7 @@ constexpr int kUnitsSlotMask = 1;
 
 bool LetThrough(const std::string& widget) {
     // The consent screen may open over this lobby when the advertising service is ready late.
-    return widget == "upgrade.units" || widget == "gdrp.accept";
+    return widget == Widgets::upgradeUnits || widget == Widgets::gdrpAccept;
 }
 
 } // namespace
@@ -53,7 +54,7 @@ void SpecialUnitButtonTutorialSystem::Intercept(Ecs::World& world) {
             const std::string& widget = world.Get<Engine::UiClickEvent>(c).widgetName;
             if (!LetThrough(widget))
                 swallowed.push_back(c);
-            else if (widget == "upgrade.units")
+            else if (widget == Widgets::upgradeUnits)
                 tutorial.state = kFinished;
         }
         for (Ecs::Entity p : world.Filter<Ecs::Inc<Engine::UiPointerDownEvent>>())

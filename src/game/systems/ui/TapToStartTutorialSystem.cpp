@@ -8,6 +8,7 @@
 #include "engine/ui/UiEvents.h"
 #include "game/components/Game.h"
 #include "game/views/CanvasView.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/UiHelpPointer.h"
 
 namespace Client {
@@ -50,7 +51,7 @@ void TapToStartTutorialSystem::Run(Ecs::Systems& systems) {
         }
         if (tutorial.state == kWaitStartPress)
             for (Ecs::Entity p : world.Filter<Ecs::Inc<Engine::UiPointerDownEvent>>())
-                if (world.Get<Engine::UiPointerDownEvent>(p).widgetName == "lobby.start")
+                if (world.Get<Engine::UiPointerDownEvent>(p).widgetName == Widgets::lobbyStart)
                     tutorial.state = kFinished;
         if (tutorial.state == kFinished) {
             if (hand)

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiEvents.h"
 #include "game/views/CanvasView.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/SettingsScreen.h"
 
 namespace Client {
@@ -18,7 +19,7 @@ void UiClickRouterSystem::Inject(const Ecs::Shared& shared) {
 void UiClickRouterSystem::Run(Ecs::Systems& systems) {
     Ecs::World& world = systems.GetWorld();
     for (Ecs::Entity e : world.Filter<Ecs::Inc<Engine::UiClickEvent>>()) {
-        if (world.Get<Engine::UiClickEvent>(e).widgetName != "lobby.settings")
+        if (world.Get<Engine::UiClickEvent>(e).widgetName != Widgets::lobbySettings)
             continue;
         SettingsScreen* screen = _canvasView->settingsScreen.Get();
         // One settings screen at a time: another behaviour would stack a second set of subscriptions.

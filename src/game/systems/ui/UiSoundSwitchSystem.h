@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ecs/System.h"
+#include "game/views/GameWidgets.h"
 
 #include <string_view>
 
@@ -13,8 +14,8 @@ class SettingsService;
 /// over (saved at once in the settings file), and each switch's label shows its state.
 class UiSoundSwitchSystem : public Ecs::System {
 public:
-    static constexpr std::string_view soundSwitch = "settings.sound";
-    static constexpr std::string_view musicSwitch = "settings.music";
+    static constexpr std::string_view soundSwitch = Widgets::settingsSound;
+    static constexpr std::string_view musicSwitch = Widgets::settingsMusic;
 
     void Inject(const Ecs::Shared& shared) override;
     void Init(Ecs::Systems& systems) override;

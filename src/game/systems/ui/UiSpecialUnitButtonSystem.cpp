@@ -13,6 +13,7 @@
 #include "game/core/save/LevelSaves.h"
 #include "game/services/AppLovin.h"
 #include "game/views/CanvasView.h"
+#include "game/views/GameWidgets.h"
 #include "game/views/SpecialUnitButton.h"
 #include "game/views/WidgetBinding.h"
 
@@ -21,7 +22,7 @@ namespace Client {
 using namespace Components::Ui::SpecialUnitButton;
 
 namespace {
-constexpr const char* kWidget = "spec_unit_btn";
+constexpr std::string_view kWidget = Widgets::specialUnitPress;
 constexpr int kFreeLevel = 1; ///< The level index whose offer needs no video.
 } // namespace
 

@@ -53,8 +53,7 @@ protected:
     static void SetUpTestSuite() {
         assets = std::make_unique<GameAssets>();
         library = std::make_unique<Engine::ContentLibrary>();
-        const Engine::Status loaded =
-            GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, *assets, *library, nullptr);
+        const Engine::Status loaded = GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, *assets, *library, {});
         contentError = loaded ? "" : loaded.Err().Text();
     }
     static void TearDownTestSuite() {
