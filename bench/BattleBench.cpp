@@ -74,7 +74,7 @@ struct Battlefield {
         if (!animation.LoadContent(SLINGSHOT_CONTENT_DIR))
             throw std::runtime_error("no animations");
         if (Engine::Status loaded =
-                GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, &animation.Library());
+                GameBoot::LoadContent(SLINGSHOT_CONTENT_DIR, assets, library, {&animation.Library()});
             !loaded)
             throw std::runtime_error(loaded.Err().Text());
         Engine::PhysicsWorld::Install(runtime, library.Physics());
