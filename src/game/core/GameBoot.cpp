@@ -116,8 +116,16 @@ Engine::Status GameBoot::LoadContent(const std::filesystem::path& contentDir, Ga
     if (!library.HasScene(startupScene))
         return Engine::Error{(contentDir / "scenes").string(), "",
                              fmt::format("the scene \"{}\" that the game starts on", startupScene), "none"};
-    return CheckConfigNames(assets.config, (contentDir / ConfigLoader::fileName).string(), library,
-                            engine.ui ? &engine.ui->Sprites() : nullptr);
+    const std::string configFile = (contentDir / ConfigLoader::fileName).string();
+    if (Engine::Status named =
+            CheckConfigNames(assets.config, configFile, library, engine.ui ? &engine.ui->Sprites() : nullptr);
+        !named)
+        return named;
+    const std::string& teamMaterial = assets.config.playerTeamMaterial;
+    if (engine.render && !teamMaterial.empty() && !engine.render->Materials().Find(teamMaterial))
+        return Engine::Error{configFile, "/config/playerTeamMaterial",
+                             "the name of a material of render/materials.json", "\"" + teamMaterial + "\""};
+    return {};
 }
 
 Engine::Status GameBoot::Load(Engine::Runtime& runtime) {

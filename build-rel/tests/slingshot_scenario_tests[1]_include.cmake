@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/s3-errors-game/build-rel/tests/slingshot_scenario_tests[1]_tests.cmake")
-  include("/work/wt/s3-errors-game/build-rel/tests/slingshot_scenario_tests[1]_tests.cmake")
-else()
-  add_test(slingshot_scenario_tests_NOT_BUILT slingshot_scenario_tests_NOT_BUILT)
-endif()
