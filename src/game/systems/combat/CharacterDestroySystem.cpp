@@ -16,6 +16,7 @@
 #include "game/core/GameService.h"
 #include "game/core/pool/Pool.h"
 #include "game/views/CharacterView.h"
+#include "game/views/HealthBar_InstanceCanvas.h"
 
 #include <algorithm>
 
@@ -56,6 +57,9 @@ void CharacterDestroySystem::Run(Ecs::Systems& systems) {
             if (Engine::NavAgent* agent = view->navAgent.Get())
                 agent->SetEnabled(false);
             view->SetDeadMaterial();
+            // An empty bar over a body says nothing the fall does not.
+            if (HealthBar_InstanceCanvas* bar = view->healthBar.Get())
+                bar->Object().SetActive(false);
             _colliders.clear();
             for (const auto& behaviour : object.Behaviours())
                 if (auto* collider = dynamic_cast<Engine::Collider*>(behaviour.get()))

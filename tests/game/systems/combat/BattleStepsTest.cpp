@@ -171,12 +171,30 @@ TEST_F(BattleStepsTest, AWavePointLeftOrAnEnemyAliveHoldsTheWinButNotTheSkip) {
     }
 }
 
+TEST_F(BattleStepsTest, AFallenRiderSlidesOffItsMountAndASoldierOnFootLiesWhereItFell) {
+    const Ecs::Entity rider = Spawn(Idents::Team::EnemyId, {0, 0, 0});
+    const Ecs::Entity walker = Spawn(Idents::Team::EnemyId, {3, 0, 0});
+    View(rider).dieType = CharacterView::DieType::Horseman1;
+    Engine::SceneObject& riding = View(rider).animator->Object();
+    Engine::SceneObject& walking = View(walker).animator->Object();
+    for (Ecs::Entity e : {rider, walker})
+        world.Get<Damage>(e).amount = 1000;
+    Frame();
+    Seconds(1.5f);
+    EXPECT_GT(riding.LocalPosition().x, 0.245f / 2) << "a cubic ease-out: past half way at half time";
+    EXPECT_LT(riding.LocalPosition().x, 0.245f);
+    Seconds(1.6f);
+    EXPECT_NEAR(riding.LocalPosition().x, 0.245f, 1e-4f);
+    EXPECT_EQ(walking.LocalPosition(), glm::vec3(0));
+}
+
 TEST_F(BattleStepsTest, TheDeadLeaveAtOnceLieThreeSecondsSinkTwoMetresInTwoAndAreRemoved) {
     const Ecs::Entity soldier = Spawn(Idents::Team::EnemyId, {0, 0, 0});
     Engine::SceneObject& body = Object(soldier);
     Engine::SceneObject& model = View(soldier).animator->Object();
     Engine::Collider* collider = body.GetBehaviour<Engine::Collider>();
     Engine::NavAgent* agent = View(soldier).navAgent.Get();
+    const Engine::SceneObject& bar = View(soldier).healthBar->Object();
     Frame();
     world.Get<Damage>(soldier).amount = 1000;
     Frame();
@@ -185,6 +203,7 @@ TEST_F(BattleStepsTest, TheDeadLeaveAtOnceLieThreeSecondsSinkTwoMetresInTwoAndAr
     EXPECT_TRUE(gameService.teamBTransforms.empty());
     EXPECT_FALSE(collider->Enabled());
     EXPECT_FALSE(agent->Enabled());
+    EXPECT_FALSE(bar.ActiveSelf()) << "no bar over the dead";
     EXPECT_EQ(model.LocalPosition(), glm::vec3(0)) << "a soldier on foot does not slide";
     const Engine::ObjectRef ref(&body);
     const float ground = body.Position().y;
