@@ -42,7 +42,7 @@ constexpr WidgetNeed kUpgradePopup[] = {
 };
 
 constexpr WidgetNeed kLevelGroupPopup[] = {
-    {W::levelGroupCells},
+    {W::levelGroupCells, Part::Cells},
     {W::levelGroupIcon, Part::Image},
     {W::levelGroupNextIcon, Part::Image},
 };
@@ -119,6 +119,18 @@ bool AnyWithin(const Widget& widget, bool Widget::*flag) {
     return false;
 }
 
+/// The level group popup's cells: each cell's first three children are its special face, its
+/// default face and its icon, all images.
+bool HasCells(const Widget& widget) {
+    if (widget.children.empty())
+        return false;
+    for (const Widget& cell : widget.children)
+        if (cell.children.size() < 3 || !cell.children[0].image || !cell.children[1].image ||
+            !cell.children[2].image)
+            return false;
+    return true;
+}
+
 /// What `widget` lacks of `part`, or empty when it carries it.
 std::string_view Lacks(const Widget& widget, WidgetPart part) {
     switch (part) {
@@ -130,6 +142,8 @@ std::string_view Lacks(const Widget& widget, WidgetPart part) {
         return AnyWithin(widget, &Widget::label) ? "" : "a label on it or below it";
     case WidgetPart::FilledImageWithin:
         return AnyWithin(widget, &Widget::filled) ? "" : "a filling image on it or below it";
+    case WidgetPart::Cells:
+        return HasCells(widget) ? "" : "cells below it, each with images in its first three children";
     case WidgetPart::Any:
         break;
     }

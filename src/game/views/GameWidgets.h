@@ -72,6 +72,7 @@ enum class WidgetPart {
     Label,             ///< A label on the widget itself.
     LabelWithin,       ///< A label on the widget or on one below it.
     FilledImageWithin, ///< A filling image on the widget or on one below it.
+    Cells, ///< At least one child, each with an image in its first three children (two faces, an icon).
 };
 
 /// A widget that the code looks for by name below another (or on the whole interface), what it

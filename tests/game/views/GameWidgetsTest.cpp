@@ -32,6 +32,11 @@ struct Omit {
     bool partOnly = false;
 };
 
+/// A level cell as the group popup reads it: two faces and an icon.
+constexpr const char* kCell =
+    R"({"name": "cell", "children": [{"name": "special", "image": {}}, {"name": "default", "image": {}},
+                                    {"name": "icon", "image": {}}]})";
+
 std::string WidgetJson(const std::string& name, WidgetPart part, const std::string& children,
                        const Omit& omit) {
     if (omit.name == name && !omit.partOnly)
@@ -49,6 +54,8 @@ std::string WidgetJson(const std::string& name, WidgetPart part, const std::stri
         case WidgetPart::LabelWithin:
             parts = R"(, "label": {})";
             break;
+        case WidgetPart::Cells:
+            return fmt::format(R"({{"name": "{}", "children": [{}]}})", name, kCell);
         case WidgetPart::Any:
             break;
         }
