@@ -37,6 +37,9 @@ TEST_F(BoosterScenarioTest, ASoldierBesideTheBoosterHitsTheDoorOnePointHarder) {
         door = health;
     }
     EXPECT_TRUE(bardFollows);
+    // Its tune was heard while it played beside the soldier it follows.
+    const json sounds = Snapshot("q" + std::to_string(to) + ".json")["audio"]["sounds"];
+    EXPECT_GE(sounds.value("bard_tune", 0), 1) << sounds.dump();
     ASSERT_EQ(boostedDamage, 11) << "a swordsman's 10 and one booster's 1";
     EXPECT_TRUE(blows.count(boostedDamage)) << "no blow of " << boostedDamage << " at the door";
 }

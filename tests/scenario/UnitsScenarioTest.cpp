@@ -89,6 +89,10 @@ TEST_F(UnitsScenarioTest, TheThirdAndSixthShotsFlyAUnitThatBecomesASoldierWhoGoe
     // The reused rag-doll stands up as a second soldier within its 10 s too.
     ASSERT_EQ(stood.size(), 2u) << "no soldier from the sixth shot";
     EXPECT_LE(stood[1] - shots[1], 10.5);
+    // Each was heard landing and standing up.
+    const json sounds = Snapshot("at" + std::to_string(int(to * 10)) + ".json")["audio"]["sounds"];
+    EXPECT_EQ(sounds.value("unit_land", 0), 2) << sounds.dump();
+    EXPECT_EQ(sounds.value("unit_stand", 0), 2) << sounds.dump();
     EXPECT_EQ(Log().find("has no rag-doll"), std::string::npos);
 }
 
