@@ -3,7 +3,8 @@
 // areas), the crowd, the animators with their blow events, and the combat steps of the pipeline
 // (perception, the brain, the attack cycle, blows, damage, deaths, bodies, the door). The soldiers
 // are made too tough to die, so that every measured frame is a frame of the full fight. Against the
-// same field and steps with nobody on it; "frameShare" is the frame's cost as a share of 16.7 ms.
+// same field and steps with nobody on it; "frameShare" is the frame's cost on one core (the thread's
+// CPU time) as a share of 16.7 ms.
 #include "Figures.h"
 #include "ecs/Systems.h"
 #include "ecs/World.h"
@@ -35,7 +36,7 @@
 #include "game/systems/combat/HealthBarSystem.h"
 #include "game/views/SceneData.h"
 
-#include <chrono>
+#include <ctime>
 #include <glm/gtc/constants.hpp>
 #include <stdexcept>
 
@@ -51,6 +52,14 @@ public:
 };
 
 constexpr float Dt = 1.0f / 60;
+
+/// The CPU time this thread has spent, so that a frame's share is its cost on one core even while
+/// other work shares the machine.
+double ThreadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 constexpr double frameBudgetMs = 1000.0 / 60;
 
 struct Battlefield {
@@ -165,9 +174,9 @@ void Battle(benchmark::State& state, int perTeam) {
         field.Frame(); // the blocks meet and fight
     double spent = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadMilliseconds();
         field.Frame();
-        spent += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        spent += ThreadMilliseconds() - start;
     }
     std::int64_t fighting = 0;
     for (Ecs::Entity e : field.world.Filter<Ecs::Inc<AiAttack>>())
