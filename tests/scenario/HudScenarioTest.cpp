@@ -6,15 +6,6 @@ namespace {
 class HudScenarioTest : public Scenario::PlayedGame {
 protected:
     const nlohmann::json noConsent = {{"initDelaySeconds", 0}};
-
-    static double Fill(const nlohmann::json& snapshot, const std::string& widget) {
-        const nlohmann::json* w = Widget(snapshot, widget);
-        return w && w->contains("fill") ? (*w)["fill"].get<double>() : -1;
-    }
-    static nlohmann::json Material(const nlohmann::json& snapshot, const std::string& widget) {
-        const nlohmann::json* w = Widget(snapshot, widget);
-        return w ? (*w)["material"] : nlohmann::json("not shown");
-    }
 };
 
 TEST_F(HudScenarioTest, TheQueuePopupShowsTheReloadAndTheNextItemGreyUntilCharged) {
@@ -66,12 +57,14 @@ TEST_F(HudScenarioTest, TheUpgradeButtonsTurnGreyWhenTheBalanceNoLongerCoversThe
     }
 }
 
-TEST_F(HudScenarioTest, TheConsentScreensPrivacyLinkOpensThePolicyAddress) {
+TEST_F(HudScenarioTest, TheConsentScreensPrivacyLinkOpensThePolicyShippedWithTheGame) {
     ASSERT_EQ(Run({{{"at", 1.3}, {"click", "gdrp.privacy"}}, {{"at", 1.4}, {"quit", true}}},
                   {{"initDelaySeconds", 0}, {"consentDialogApplies", true}}, 30),
               0)
         << Output();
-    EXPECT_NE(Log().find("Url: headless, not opening https://www.example.com/privacy"), std::string::npos)
+    const std::filesystem::path page =
+        std::filesystem::absolute(std::filesystem::path(SLINGSHOT_CONTENT_DIR) / "legal" / "privacy.html");
+    EXPECT_NE(Log().find("Url: headless, not opening " + page.lexically_normal().string()), std::string::npos)
         << Log();
 }
 

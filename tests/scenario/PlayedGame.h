@@ -59,6 +59,16 @@ protected:
         const nlohmann::json* w = Widget(snapshot, name);
         return w && w->contains("text") ? (*w)["text"].get<std::string>() : std::string();
     }
+    /// The fill of the visible image `name`; -1 when it is not shown or not filled.
+    static double Fill(const nlohmann::json& snapshot, const std::string& name) {
+        const nlohmann::json* w = Widget(snapshot, name);
+        return w && w->contains("fill") ? (*w)["fill"].get<double>() : -1;
+    }
+    /// The material of the visible widget `name` (null for its own look); "not shown" when hidden.
+    static nlohmann::json Material(const nlohmann::json& snapshot, const std::string& name) {
+        const nlohmann::json* w = Widget(snapshot, name);
+        return w ? (*w)["material"] : nlohmann::json("not shown");
+    }
     static std::string Text(const std::filesystem::path& file) { return ReadText(file); }
     static nlohmann::json Read(const std::filesystem::path& file) {
         return nlohmann::json::parse(Text(file));

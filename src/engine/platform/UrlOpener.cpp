@@ -25,7 +25,8 @@ class LoggingUrlOpener : public UrlOpener {
     }
 };
 
-/// Runs `xdg-open url` with an argument vector (no shell reads the address) and reaps it.
+/// Runs `xdg-open url` (an address or an absolute path) with an argument vector (no shell reads the address)
+/// and reaps it.
 class DesktopUrlOpener : public UrlOpener {
     Status OpenChecked(const std::string& url) override {
         std::string program = "xdg-open";
@@ -62,6 +63,21 @@ Status UrlOpener::Open(std::string_view url) {
     if (!IsWebUrl(url))
         return Error{"", "url", "an http or https address", std::string(url)};
     return OpenChecked(std::string(url));
+}
+
+bool IsContentPagePath(std::string_view relative) {
+    const std::filesystem::path page(relative);
+    return !relative.empty() && !page.is_absolute() && page.extension() == ".html" &&
+           std::none_of(page.begin(), page.end(), [](const auto& part) { return part == ".."; });
+}
+
+Status UrlOpener::OpenContentPage(const std::filesystem::path& contentDir, std::string_view relative) {
+    std::error_code error;
+    const std::filesystem::path file =
+        std::filesystem::absolute(contentDir / std::filesystem::path(relative), error).lexically_normal();
+    if (!IsContentPagePath(relative) || error || !std::filesystem::is_regular_file(file, error))
+        return Error{contentDir.string(), "page", "an .html file of the folder", std::string(relative)};
+    return OpenChecked(file.string());
 }
 
 UrlOpener* UrlOpener::Of(Runtime& runtime) {

@@ -3,57 +3,49 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiElement.h"
 
-#include <algorithm>
-#include <string_view>
-#include <vector>
-
 namespace Engine {
-namespace {
 
-template <class F> void ForEachLine(std::string_view text, F&& visit) {
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('\n', start);
-        visit(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            return;
-        start = end + 1;
-    }
+const UiTextLayout& UiLabel::Layout(const UiFont& font, glm::vec2 box) const {
+    const UiTextRules rules{fontSize, lineSpacing, wrap, shrinkToFit};
+    const UiTextRules& last = _cache.rules;
+    const bool sameRules = last.fontSize == rules.fontSize && last.lineSpacing == rules.lineSpacing &&
+                           last.wrap == rules.wrap && last.shrinkToFit == rules.shrinkToFit;
+    if (sameRules && _cache.font == &font && _cache.box == box && _cache.text == text)
+        return _cache.layout;
+    _cache.font = &font;
+    _cache.text = text;
+    _cache.box = box;
+    _cache.rules = rules;
+    LayOutText(text, font, box, rules, _cache.layout);
+    return _cache.layout;
 }
-
-} // namespace
 
 void UiLabel::Draw(UiDrawList& list, const UiDrawContext& context, const UiElement& element) const {
     if (!context.font || text.empty() || fontSize <= 0)
         return;
     const UiFont& font = *context.font;
     const glm::vec2 low = element.RectMin(), high = element.RectMax();
-    const glm::vec2 box = high - low;
-    int lines = 0;
-    float widest = 0;
-    ForEachLine(text, [&](std::string_view line) {
-        ++lines;
-        widest = std::max(widest, font.Measure(line, fontSize));
-    });
-    float size = fontSize;
-    if (shrinkToFit && widest > box.x && widest > 0)
-        size *= box.x / widest;
-    const float advance = size * lineSpacing;
-    const float blockHeight = size + advance * float(lines - 1);
+    const UiTextLayout& layout = Layout(font, high - low);
+    const float size = layout.size;
+    if (size <= 0)
+        return;
+    const float blockHeight = layout.Height(lineSpacing);
     float top = vertical == Align::End     ? high.y
                 : vertical == Align::Start ? low.y + blockHeight
                                            : (low.y + high.y + blockHeight) * 0.5f;
 
     BeginDraw(list, context);
     list.SetStyle({DrawColor(), outline, UiVertex::Text, Grayscale()});
-    ForEachLine(text, [&](std::string_view line) {
-        const float width = font.Measure(line, size);
+    const std::string_view all = text;
+    for (const UiTextLine& line : layout.lines) {
+        const std::string_view part = all.substr(line.begin, line.length);
+        const float width = font.Measure(part, size);
         const float x = horizontal == Align::Start ? low.x
                         : horizontal == Align::End ? high.x - width
                                                    : (low.x + high.x - width) * 0.5f;
-        font.AddLine(list, line, {x, top - size * 0.5f}, size);
-        top -= advance;
-    });
+        font.AddLine(list, part, {x, top - size * 0.5f}, size);
+        top -= size * lineSpacing;
+    }
 }
 
 } // namespace Engine

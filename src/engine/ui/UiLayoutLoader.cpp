@@ -305,6 +305,8 @@ private:
         j.Read("outline", outline);
         bool shrink = true;
         j.Read("shrink", shrink);
+        bool wrap = false;
+        j.Read("wrap", wrap);
         j.Done();
         return [=](SceneObject& object) {
             UiLabel& label = object.AddBehaviour<UiLabel>();
@@ -318,6 +320,7 @@ private:
                 label.vertical = *vertical;
             label.outline = outline;
             label.shrinkToFit = shrink;
+            label.wrap = wrap;
         };
     }
 

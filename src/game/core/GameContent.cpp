@@ -241,18 +241,20 @@ void RegisterGameContent(Engine::ContentRegistry& registry, GameAssets& assets, 
         .Field("levelGroupPopup", &CanvasView::levelGroupPopupName)
         .Field("specialUnitButton", &CanvasView::specialUnitButtonName)
         .Field("coinParticles", &CanvasView::coinParticlesName)
-        .Field("privacyUrl", &CanvasView::privacyUrl, Engine::Need::Required)
         .Field("winFx", &CanvasView::winFxNames)
         .Field("coinLabels", &CanvasView::coinLabelNames)
         .Field("levelLabels", &CanvasView::levelLabelNames);
     registry.RegisterBehaviour(
         "CanvasView",
-        [canvas, ui](const Engine::JsonNode& entry, Engine::LoadContext& context) -> Engine::ObjectStep {
+        [canvas, ui, &assets](const Engine::JsonNode& entry,
+                              Engine::LoadContext& context) -> Engine::ObjectStep {
             auto apply = canvas->Read(entry, context, "type");
             if (ui)
                 CheckCanvasView(entry, context, apply, *ui);
-            return [apply](Engine::SceneObject& object, Engine::InstanceContext& instance) {
-                apply(object.AddBehaviour<CanvasView>(), instance);
+            return [apply, &assets](Engine::SceneObject& object, Engine::InstanceContext& instance) {
+                CanvasView& view = object.AddBehaviour<CanvasView>();
+                view.privacyUrl = assets.config.adsConfig.privacyUrl;
+                apply(view, instance);
             };
         },
         typeid(CanvasView));

@@ -24,7 +24,11 @@ void TextUrlLink::Open() {
         Engine::Log::Error("TextUrlLink: this runtime opens no addresses");
         return;
     }
-    if (Engine::Status opened = opener->Open(url); !opened)
+    Engine::Runtime& runtime = GetRuntime();
+    const Engine::Status opened = Engine::IsWebUrl(url)
+                                      ? opener->Open(url)
+                                      : opener->OpenContentPage(runtime.GetPaths().ContentDir(), url);
+    if (!opened)
         Engine::Log::Error("TextUrlLink on \"{}\": {}", Object().Name(), opened.Err().Text());
 }
 

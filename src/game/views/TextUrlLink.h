@@ -9,7 +9,7 @@ namespace Client {
 /// A text that opens `url` with the platform's opener when its widget is clicked.
 class TextUrlLink : public Engine::Behaviour {
 public:
-    std::string url;
+    std::string url; ///< A web address, or an .html page of the content folder ("legal/privacy.html").
 
     void Awake() override;
     void OnDestroy() override;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace Client {
 
@@ -17,6 +19,10 @@ void UiHelpPointer::SetState(State state) {
 
 void UiHelpPointer::SetPositionOfCanvas(const glm::vec3& position) {
     Object().SetPosition({position.x, position.y, Object().Position().z});
+}
+
+void UiHelpPointer::SetPointingDown(bool down) {
+    Object().SetLocalRotation(glm::angleAxis(down ? glm::pi<float>() : 0.0f, glm::vec3(0, 0, 1)));
 }
 
 void UiHelpPointer::Update() {

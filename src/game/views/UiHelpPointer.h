@@ -20,6 +20,8 @@ public:
     State GetState() const { return _state; }
     /// Moves the hand to the x and y of `position` (interface world space), keeping its own z.
     void SetPositionOfCanvas(const glm::vec3& position);
+    /// Turns the hand to point down from above its position (true) or up from below it (false).
+    void SetPointingDown(bool down);
 
     void Update() override;
 

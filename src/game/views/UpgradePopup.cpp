@@ -1,6 +1,7 @@
 #include "game/views/UpgradePopup.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiElement.h"
 #include "engine/ui/UiLabel.h"
 #include "game/views/GameWidgets.h"
 #include "game/views/UIButtonStyle.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <string>
 
 namespace Client {
@@ -57,8 +59,22 @@ void UpgradePopupSlot::SetMoneyLabelValue(std::int32_t value) {
 }
 
 glm::vec3 UpgradePopupSlot::GetButtonPosition() const {
+    return ButtonPoint({0.5f, 0.5f});
+}
+
+glm::vec3 UpgradePopupSlot::GetButtonTopPosition() const {
+    return ButtonPoint({0.5f, 1.0f});
+}
+
+glm::vec3 UpgradePopupSlot::ButtonPoint(glm::vec2 fraction) const {
     const Engine::SceneObject* button = buttonObject.Get();
-    return button ? button->Position() : Object().Position();
+    if (!button)
+        return Object().Position();
+    const auto* element = button->GetBehaviour<Engine::UiElement>();
+    if (!element)
+        return button->Position();
+    const glm::vec2 local = glm::mix(element->RectMin(), element->RectMax(), fraction);
+    return button->TransformPoint({local, 0});
 }
 
 std::string_view UpgradePopup::ButtonName(int id) {

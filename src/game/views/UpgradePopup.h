@@ -5,6 +5,7 @@
 #include "game/views/ViewsFwd.h"
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,14 @@ public:
     /// "LVL {0}".
     void SetLevelLabelValue(std::int32_t level);
     void SetMoneyLabelValue(std::int32_t value);
+    /// The centre of the button (interface world space).
     glm::vec3 GetButtonPosition() const;
+    /// The middle of the button's top edge (interface world space).
+    glm::vec3 GetButtonTopPosition() const;
+
+private:
+    /// The point of the button at `fraction` of its rectangle, (0, 0) its lower left corner.
+    glm::vec3 ButtonPoint(glm::vec2 fraction) const;
 };
 
 /// The lobby's upgrade popup: three slots in the order of the upgrade ids, each with its styled

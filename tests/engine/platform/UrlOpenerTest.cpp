@@ -2,6 +2,8 @@
 
 #include "engine/Runtime.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -39,6 +41,56 @@ TEST(UrlOpenerTest, OnlyAbsoluteWebAddressesAreOpened) {
         EXPECT_EQ(opened.Ok(), c.web) << c.url;
         if (!opened.Ok()) {
             EXPECT_EQ(opened.Err().found, c.url);
+        }
+    }
+}
+
+/// Keeps what it was asked to open.
+class RecordingOpener : public UrlOpener {
+public:
+    std::vector<std::string> opened;
+
+protected:
+    Status OpenChecked(const std::string& url) override {
+        opened.push_back(url);
+        return {};
+    }
+};
+
+TEST(UrlOpenerTest, OnlyAnHtmlPageInsideTheContentFolderIsOpenedAsAPage) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path content =
+        std::filesystem::path(::testing::TempDir()) / test->name() / "content";
+    std::filesystem::create_directories(content / "legal");
+    std::ofstream(content / "legal" / "privacy.html") << "<p>policy</p>";
+    std::ofstream(content / "legal" / "notes.txt") << "notes";
+    std::ofstream(content.parent_path() / "outside.html") << "<p>outside</p>";
+    struct Case {
+        std::string page;
+        bool opened;
+    };
+    const std::vector<Case> cases = {
+        {"legal/privacy.html", true},
+        {"legal/./privacy.html", true},
+        {"", false},
+        {"legal", false},
+        {"legal/missing.html", false},
+        {"legal/notes.txt", false},
+        {"../outside.html", false},
+        {"legal/../legal/privacy.html", false},
+        {(content / "legal" / "privacy.html").string(), false},
+    };
+    for (const Case& c : cases) {
+        RecordingOpener opener;
+        const Status status = opener.OpenContentPage(content, c.page);
+        EXPECT_EQ(status.Ok(), c.opened) << c.page;
+        if (c.opened) {
+            ASSERT_EQ(opener.opened.size(), 1u) << c.page;
+            EXPECT_EQ(opener.opened[0],
+                      (std::filesystem::absolute(content) / "legal" / "privacy.html").string());
+        } else {
+            EXPECT_TRUE(opener.opened.empty()) << c.page;
+            EXPECT_EQ(status.Err().found, c.page);
         }
     }
 }

@@ -28,6 +28,9 @@ struct AdsConfig {
     AppLovin applovin;
     std::int32_t interstitialCooldownInSeconds = 0; ///< Least time between two interstitials. [Limit: >= 0]
     std::int32_t minLevelForRewardedVideos = 0;     ///< Read by no system.
+    /// The privacy policy the consent screen links to: a web address, or an .html page of the content
+    /// folder.
+    std::string privacyUrl;
 };
 
 } // namespace Client

@@ -1,5 +1,7 @@
 #include "game/core/config/ConfigRecords.h"
 
+#include "engine/platform/UrlOpener.h"
+
 #include <algorithm>
 #include <fmt/format.h>
 
@@ -266,6 +268,11 @@ void Read(const Engine::JsonNode& node, AdsConfig& record) {
                     decltype(record.interstitialCooldownInSeconds)(0));
         ReadAtLeast(o, "minLevelForRewardedVideos", record.minLevelForRewardedVideos,
                     decltype(record.minLevelForRewardedVideos)(0));
+        o.Read("privacyUrl", record.privacyUrl);
+        if (auto url = o.Find("privacyUrl");
+            url && !Engine::IsWebUrl(record.privacyUrl) && !Engine::IsContentPagePath(record.privacyUrl))
+            url->Fail("a web address or the path of an .html page in the content folder",
+                      "\"" + record.privacyUrl + "\"");
     });
 }
 

@@ -74,6 +74,8 @@ void SpecialUnitButtonTutorialSystem::Default(Ecs::World& world) {
             if (hand) {
                 hand->Object().SetActive(true);
                 hand->SetState(UiHelpPointer::State::Bounce);
+                // From above: below the popup's buttons the advertising banner may cover it.
+                hand->SetPointingDown(true);
             }
             if (hider) {
                 hider->SetMask(kUnitsSlotMask);
@@ -88,7 +90,7 @@ void SpecialUnitButtonTutorialSystem::Default(Ecs::World& world) {
             if (const UpgradePopupSlot* slot = popup ? popup->GetSlot(kUnitsSlot) : nullptr) {
                 const glm::vec3 button = slot->GetButtonPosition();
                 if (hand)
-                    hand->SetPositionOfCanvas(button);
+                    hand->SetPositionOfCanvas(slot->GetButtonTopPosition());
                 if (hider) {
                     hider->SetMask(kUnitsSlotMask);
                     hider->SetClickAreaPosition(button);

@@ -46,6 +46,7 @@ void TapToStartTutorialSystem::Run(Ecs::Systems& systems) {
                 if (Engine::SceneObject* label = _canvas->tapToStartLabel.Get())
                     hand->SetPositionOfCanvas(HandPosition(*label));
                 hand->SetState(UiHelpPointer::State::Bounce);
+                hand->SetPointingDown(false);
             }
             tutorial.state = kWaitStartPress;
         }
