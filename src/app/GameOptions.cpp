@@ -1,6 +1,7 @@
 #include "app/GameOptions.h"
 
 #include "engine/core/OutputFile.h"
+#include "engine/platform/DebugUi.h"
 
 #include <fmt/format.h>
 
@@ -42,12 +43,17 @@ Engine::CommandLine GameOptions::Declare() {
     cl.Flag("--fullscreen", display.window.fullscreen, "fill the screen");
     automation.Declare(cl);
     cl.Text("--ads", adsFile, "FILE", "advertising test settings (default: ads.json of the content folder)");
+    cl.Flag("--debug-ui", debugUi,
+            "show the lobby's debug button, which opens the debug window (debug builds)");
     return cl;
 }
 
 Engine::Status GameOptions::Check() const {
     if (headless && !automation.screenshot.empty())
         return Engine::Error{"--screenshot", "", "a window to draw in", "--headless"};
+    if (debugUi && !Engine::DebugUi::Built())
+        return Engine::Error{"--debug-ui", "", "a build with the debug window (a debug build)",
+                             "a build without it"};
     for (const auto& [option, file] : automation.Outputs())
         if (Engine::Status writable = Engine::CheckCreatable(file); !writable) {
             Engine::Error error = writable.Err();

@@ -22,6 +22,7 @@ struct GameOptions {
     Engine::DisplayOptions display;
     AutomationOptions automation;
     std::string adsFile;
+    bool debugUi = false; ///< The lobby's debug button opens the debug window (debug builds only).
 
     /// Declares every option on a parser that writes into this object.
     Engine::CommandLine Declare();

@@ -95,6 +95,9 @@ std::optional<RunFailure> GameRuntime::Assemble() {
         // InputApplied and Interface: the widgets take the frame's presses and draw over the world.
         {kExitStartFailed, [&] { return _ui.Open(_runtime, _display); }},
         {kExitStartFailed, [&] { return Engine::AdsOverlay::Install(_runtime); }},
+        // Interface, last: the debug window over everything.
+        {kExitStartFailed,
+         [&] { return _options.debugUi ? _debugUi.Open(_runtime, _display.GetWindow()) : Engine::Status(); }},
         // Crowd and Animation: the agents move, then the animators sample them.
         {kExitStartFailed,
          [&] {
@@ -172,6 +175,7 @@ std::vector<RunFailure> GameRuntime::Run() {
 }
 
 void GameRuntime::ShutDown() {
+    _debugUi.Close();
     _ui.Close();
     _display.Close();
     _runtime.Shutdown();

@@ -8,6 +8,7 @@
 #include "engine/core/Result.h"
 #include "engine/display/Display.h"
 #include "engine/display/UiDisplay.h"
+#include "engine/platform/DebugUi.h"
 #include "game/core/GameBoot.h"
 
 #include <optional>
@@ -49,5 +50,6 @@ private:
     Engine::Display _display;
     Automation _automation;
     Engine::UiDisplay _ui;
+    Engine::DebugUi _debugUi;
     Client::GameBoot _game;
 };

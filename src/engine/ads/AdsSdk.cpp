@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -210,8 +211,18 @@ void AdsSdk::Expire(AdFormat format, const std::string& adUnitId, std::uint64_t 
     StartLoad(format, adUnitId, unit);
 }
 
+void AdsSdk::ForceNextOutcome(AdFormat format, AdOutcome outcome) {
+    _draws[Index(format)].forced = outcome;
+}
+
+std::optional<AdOutcome> AdsSdk::ForcedOutcome(AdFormat format) const {
+    return _draws[Index(format)].forced;
+}
+
 AdOutcome AdsSdk::NextOutcome(AdFormat format) {
     FormatDraws& draws = _draws[Index(format)];
+    if (const std::optional<AdOutcome> forced = std::exchange(draws.forced, std::nullopt))
+        return *forced;
     const AdFormatSettings& settings = _settings.Of(format);
     if (draws.nextOutcome < settings.outcomes.size())
         return settings.outcomes[draws.nextOutcome++];

@@ -124,6 +124,11 @@ public:
     bool CloseShownAd();
     /// A tap on the shown ad.
     void ClickShownAd();
+    /// The next load of `format` that starts ends with `outcome`, before the outcomes of the settings
+    /// (a tester's switch); an ad already loaded keeps its own.
+    void ForceNextOutcome(AdFormat format, AdOutcome outcome);
+    /// The outcome forced for the next load of `format`, until that load starts.
+    std::optional<AdOutcome> ForcedOutcome(AdFormat format) const;
     /// Whether full-screen ads close by themselves at the end of their countdown (headless).
     void SetAutoClose(bool autoClose) { _autoClose = autoClose; }
 
@@ -146,6 +151,7 @@ private:
     struct FormatDraws {
         Random random;
         std::size_t nextOutcome = 0;
+        std::optional<AdOutcome> forced;
     };
 
     FullScreenAdEvents& EventsOf(AdFormat format) {

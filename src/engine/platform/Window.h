@@ -10,6 +10,7 @@
 
 namespace Engine {
 
+class DebugUiBackend;
 class Input;
 
 /// How to open the game's window.
@@ -43,6 +44,9 @@ public:
     virtual void Present() = 0;
     /// Size of the drawing surface in pixels.
     virtual glm::ivec2 DrawableSize() const = 0;
+    /// Dear ImGui on this window's context, fed with the window's events until it is freed (before
+    /// the window); nullptr in a build without the debug window.
+    virtual std::unique_ptr<DebugUiBackend> OpenDebugUi() = 0;
     /// Seconds on a monotonic clock.
     virtual double Seconds() const = 0;
     /// Sleeps for about `seconds` (the frame cap).

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ImGuiBackend.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/GlDialect.h"
 
@@ -20,6 +21,7 @@ public:
     void PollEvents(Input& input, const WindowCallbacks& callbacks) override;
     void Present() override { SDL_GL_SwapWindow(_window); }
     glm::ivec2 DrawableSize() const override;
+    std::unique_ptr<DebugUiBackend> OpenDebugUi() override { return CreateImGuiBackend(_window, _context); }
     double Seconds() const override {
         return static_cast<double>(SDL_GetPerformanceCounter()) /
                static_cast<double>(SDL_GetPerformanceFrequency());
@@ -148,6 +150,8 @@ void SdlWindow::PollEvents(Input& input, const WindowCallbacks& callbacks) {
     };
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (ImGuiTakesEvent(event))
+            continue;
         switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:

@@ -44,6 +44,11 @@ struct LevelLoadCmd {
     std::int32_t id = 0;
 };
 
+/// The debug window asks to win (or lose) the level being played; taken by the game state machine.
+struct DebugLevelEndCmd {
+    bool win = true;
+};
+
 /// Every enemy of every wave is dead.
 struct EnemyAllDeadEvent {};
 /// The door's health reached zero.

@@ -36,6 +36,7 @@ public:
     CharacterTarget doorTarget;
     std::int32_t enemiesReleased = 0; ///< Soldiers the wave points made in this level.
     const PlayerLockItemConfig* specialUnitButtonLockItem = nullptr; ///< The granted special unit, if any.
+    Engine::Ref<GameDebugWindow> gameDebugWindow; ///< The level's open debug window, at most one.
 
     /// The living characters of a team; nullptr for a team that does not exist.
     std::vector<Engine::ObjectRef>* GetCharacterTransforms(int teamId);

@@ -2,6 +2,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DebugUi.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiImage.h"
@@ -94,6 +95,9 @@ void CanvasView::Awake() {
     if (Engine::SceneObject* link = Widget(*canvas, privacyLinkName).Get())
         link->AddBehaviour<TextUrlLink>().url = privacyUrl;
     settingsScreen = AddView<SettingsScreen>(*canvas, settingsScreenName);
+    if (Engine::DebugUi::Of(GetRuntime()))
+        if (Engine::SceneObject* button = Widget(*canvas, debugWindowButtonName).Get())
+            button->SetActive(true);
     winFx.clear();
     for (const std::string& name : winFxNames)
         if (Engine::SceneObject* widget = Widget(*canvas, name).Get())

@@ -37,7 +37,8 @@ public:
     std::string gdrpScreenName = "gdrp";
     std::string settingsScreenName = "settings";
     std::string privacyLinkName = "gdrp.privacy";
-    std::string privacyUrl; ///< Opened by the consent screen's privacy link.
+    std::string privacyUrl; ///< Opened by the consent screen's privacy link; from the advertising settings.
+    std::string debugWindowButtonName = "debug_window_open"; ///< Shown only in runs with debug tools.
     std::string slingshotQueuePopupName = "game.queue";
     std::string slingshotBarImageName = "game.queue.ring";
     std::vector<std::string> winFxNames;

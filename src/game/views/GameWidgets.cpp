@@ -84,6 +84,7 @@ const CanvasWidget kCanvasWidgets[] = {
     {&CanvasView::gdrpScreenName, "", "the consent screen"},
     {&CanvasView::settingsScreenName, "", "the settings screen (SettingsScreen)", Part::Any, kSettingsScreen},
     {&CanvasView::privacyLinkName, "", "the consent screen's privacy link"},
+    {&CanvasView::debugWindowButtonName, "", "the debug window's button"},
     {&CanvasView::slingshotQueuePopupName, "", "the slingshot queue popup (SlingshotQueuePopup)", Part::Any,
      kQueuePopup},
     {&CanvasView::slingshotBarImageName, "", "the slingshot cooldown bar", Part::Image},

@@ -21,6 +21,7 @@ class CanvasView;
 namespace Widgets {
 inline constexpr std::string_view lobbyStart = "lobby.start";
 inline constexpr std::string_view lobbySettings = "lobby.settings";
+inline constexpr std::string_view debugWindowOpen = "debug_window_open";
 inline constexpr std::string_view failRestart = "fail.restart";
 inline constexpr std::string_view gdrpAccept = "gdrp.accept";
 inline constexpr std::string_view settingsSound = "settings.sound";

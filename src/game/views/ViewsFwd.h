@@ -19,6 +19,7 @@ class ProgressBar;
 class UiHelpPointer;
 class ScreenHider;
 class SettingsScreen;
+class GameDebugWindow;
 namespace View {
 class ProjectileStone;
 } // namespace View

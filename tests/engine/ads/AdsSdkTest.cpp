@@ -150,6 +150,27 @@ TEST(AdsSdkTest, ForcedOutcomesDecideLoadsInOrderThenTheFillRate) {
     EXPECT_EQ(f.journal[2].rfind("interstitial failed inter-1 204", 0), 0u) << f.journal[2];
 }
 
+TEST(AdsSdkTest, AnOutcomeForcedByATesterDecidesTheNextLoadOfItsFormatOnlyAndOnce) {
+    AdsSettings s = SdkFixture::Quick();
+    s.rewarded.outcomes = {AdOutcome::Fill, AdOutcome::NoFill};
+    SdkFixture f(s);
+    f.Initialize();
+    f.sdk.ForceNextOutcome(AdFormat::Rewarded, AdOutcome::NetworkError);
+    EXPECT_EQ(f.sdk.ForcedOutcome(AdFormat::Rewarded), AdOutcome::NetworkError);
+    EXPECT_EQ(f.sdk.ForcedOutcome(AdFormat::Interstitial), std::nullopt);
+    f.sdk.LoadInterstitial(unit); // another format: untouched
+    f.sdk.LoadRewardedAd(video);
+    EXPECT_EQ(f.sdk.ForcedOutcome(AdFormat::Rewarded), std::nullopt); // taken when the load starts
+    f.RunTo(1);
+    f.sdk.LoadRewardedAd(video); // then the settings' list from its start
+    f.RunTo(2);
+    EXPECT_EQ(f.journal, (std::vector<std::string>{
+                             "interstitial loaded inter-1 @5",
+                             "rewarded failed video-1 -1009 @5",
+                             "rewarded loaded video-1 @15",
+                         }));
+}
+
 TEST(AdsSdkTest, TheSameSeedGivesTheSameFillsAndLatencies) {
     auto run = [](std::uint32_t seed) {
         AdsSettings s = SdkFixture::Quick();

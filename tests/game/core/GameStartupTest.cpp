@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DebugUi.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiEvents.h"
 #include "engine/ui/UiImage.h"
@@ -23,16 +24,44 @@
 #include "game/services/ServicesFixture.h"
 #include "game/views/CanvasView.h"
 #include "game/views/EnemyWavePoint.h"
+#include "game/views/GameDebugWindow.h"
 #include "game/views/LevelGroupPopup.h"
 #include "game/views/SceneData.h"
 #include "game/views/SlingshotView.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace Client {
 namespace {
 
 using namespace Components;
+
+/// A tester at the debug window: presses one button per frame, with the fields and choices set first.
+class ScriptedWidgets : public Engine::DebugWidgets {
+public:
+    std::string press;
+    std::map<std::string, int> numbers;
+    std::map<std::string, std::string> choices;
+    std::string texts; ///< Every text of the last frame.
+
+    void Text(std::string_view text) override { texts.append(text).append("\n"); }
+    bool Button(std::string_view label) override { return label == press; }
+    bool InputInt(std::string_view label, int& value) override {
+        const auto it = numbers.find(std::string(label));
+        return it != numbers.end() && std::exchange(value, it->second) != it->second;
+    }
+    bool Choice(std::string_view label, int& index, std::span<const char* const> items) override {
+        const auto it = choices.find(std::string(label));
+        for (std::size_t i = 0; it != choices.end() && i < items.size(); ++i)
+            if (it->second == items[i])
+                index = int(i);
+        return false;
+    }
+    void SameLine() override {}
+    bool Section(std::string_view) override { return true; }
+};
 
 /// A level scene built in code, with the start-up's services registered as the start-up scene does.
 class GameStartupTest : public ::testing::Test, public Client::Test::ServicesFixture {
@@ -377,6 +406,85 @@ TEST_F(GameStartupTest, TheSoundSwitchSilencesEffectsAndIsSavedAtOnceTheMusicSwi
 
     Ui(false, "settings.sound");
     EXPECT_EQ(Played("button"), 1); // the click that turned the sound back on is heard
+}
+
+TEST_F(GameStartupTest, TheDebugWindowOpensOnceAndItsButtonsActOnTheLevelTheCoinsAndTheAds) {
+    Engine::DebugUi debugUi;
+    if (Engine::DebugUi::Built()) {
+        ASSERT_TRUE(debugUi.Open(runtime, nullptr).Ok()); // headless: kept, never drawn
+    }
+    Load(3);
+    Ui(false, "debug_window_open");
+    Ui(false, "debug_window_open"); // at most one per level scene
+    std::vector<GameDebugWindow*> windows;
+    for (Engine::SceneObject* root : runtime.Scenes().Active().Roots())
+        if (auto* window = root->GetBehaviour<GameDebugWindow>())
+            windows.push_back(window);
+    ASSERT_EQ(windows.size(), 1u);
+    GameDebugWindow& window = *windows[0];
+    if (Engine::DebugUi::Built()) {
+        EXPECT_EQ(debugUi.PanelCount(), 1u);
+    }
+    ScriptedWidgets tester;
+    auto press = [&](const std::string& button) {
+        tester.press = button;
+        tester.texts.clear();
+        window.Draw(tester);
+        Frames(1);
+    };
+
+    const std::int32_t coins = save.moneyService->Amount();
+    tester.numbers["coins"] = 250;
+    press("Add coins");
+    EXPECT_EQ(save.moneyService->Amount(), coins + 250);
+    tester.numbers["coins"] = -1000000;
+    press("Add coins");
+    EXPECT_EQ(save.moneyService->Amount(), 0); // never below none
+
+    tester.choices = {{"format", "interstitial"}, {"outcome", "timeout"}};
+    press("Force the next load");
+    EXPECT_EQ(sdk->ForcedOutcome(Engine::AdFormat::Interstitial), Engine::AdOutcome::Timeout);
+    EXPECT_NE(tester.texts.find("next interstitial load: timeout"), std::string::npos) << tester.texts;
+    EXPECT_NE(tester.texts.find("\"state\": \"Lobby\""), std::string::npos) << tester.texts;
+    EXPECT_NE(tester.texts.find("Frame time"), std::string::npos) << tester.texts;
+
+    press("Win"); // the lobby has nothing to win
+    EXPECT_EQ(GameRecord().state, Game::State::Lobby);
+    EXPECT_EQ(Count<DebugLevelEndCmd>(), 0u);
+    Ui(true, "lobby.start");
+    Frames(2);
+    press("Fail");
+    EXPECT_EQ(GameRecord().state, Game::State::Fail);
+
+    const std::uint32_t failed = World().Id();
+    tester.numbers["level"] = 2; // shown from 1
+    press("Jump to level");
+    Frames(1);
+    EXPECT_NE(World().Id(), failed);
+    EXPECT_EQ(GameRecord().state, Game::State::Lobby);
+    EXPECT_EQ(save.levelSaves->level, 1);
+    if (Engine::DebugUi::Built()) {
+        EXPECT_EQ(debugUi.PanelCount(), 0u); // the window went with its level scene
+    }
+}
+
+TEST_F(GameStartupTest, TheDebugWindowsWinEndsPlayAsTheDevelopmentKeyDoes) {
+    Load(3);
+    Ui(false, "debug_window_open");
+    GameDebugWindow* window = nullptr;
+    for (Engine::SceneObject* root : runtime.Scenes().Active().Roots())
+        if (auto* found = root->GetBehaviour<GameDebugWindow>())
+            window = found;
+    ASSERT_NE(window, nullptr);
+    Ui(true, "lobby.start");
+    Frames(2);
+    window->EndLevel(true);
+    Frames(1);
+    EXPECT_EQ(GameRecord().state, Game::State::None);
+    EXPECT_EQ(Count<GameWin>(), 1u);
+    window->OnCloseRequested();
+    Frames(1);
+    EXPECT_FALSE(runtime.Scenes().Active().FindRoot("GameDebugWindow"));
 }
 
 } // namespace

@@ -75,6 +75,9 @@ void GameSystem::Run(Ecs::Systems&) {
             break;
         }
     }
+    // Outside play the debug window's win and fail mean nothing.
+    for (Ecs::Entity e : _world->Filter<Ecs::Inc<DebugLevelEndCmd>>())
+        _world->DelEntity(e);
 }
 
 void GameSystem::Lobby(Game& game) {
@@ -122,11 +125,15 @@ void GameSystem::Play(Ecs::Entity gameEntity, Game& game) {
         CreateDoor();
         game.subState = 1;
     }
-    if (_input->GetKeyDown("F2")) { // development shortcut: win
+    // Development shortcuts: F2 or the debug window's win, F3 or its fail.
+    bool debugWin = _input->GetKeyDown("F2"), debugFail = _input->GetKeyDown("F3");
+    for (Ecs::Entity e : _world->Filter<Ecs::Inc<DebugLevelEndCmd>>())
+        (_world->Get<DebugLevelEndCmd>(e).win ? debugWin : debugFail) = true;
+    if (debugWin) {
         game.SetState(Game::State::None);
         _world->Get<GameWin>(gameEntity);
     }
-    if (_input->GetKeyDown("F3")) // development shortcut: lose
+    if (debugFail)
         game.SetState(Game::State::Fail);
     if (!_world->Filter<Ecs::Inc<DoorDestroyEvent>>().Empty())
         game.SetState(Game::State::Fail);
