@@ -57,6 +57,26 @@ TEST_F(HudScenarioTest, TheUpgradeButtonsTurnGreyWhenTheBalanceNoLongerCoversThe
     }
 }
 
+TEST_F(HudScenarioTest, TheDoorBarIsEmptyInTheFrameTheDoorFalls) {
+    // A level left alone; a snapshot every frame of 0.1 s until the door has fallen.
+    nlohmann::json script = {{{"when", {{"visible", "lobby.start"}}}, {"snapshot", Snap("lobby.json")}},
+                             {{"after", 0.2}, {"pointerDown", "lobby.start"}},
+                             {{"pointer", "up"}}};
+    const int frames = 450;
+    for (int i = 0; i < frames; ++i)
+        script.push_back({{"at", 3.0 + 0.1 * i}, {"snapshot", Snap("frame" + std::to_string(i) + ".json")}});
+    ASSERT_EQ(Run(script, noConsent, 3.0 + 0.1 * frames, "", "--fixed-dt 0.1"), 0) << Output();
+    int fall = -1;
+    for (int i = 0; i < frames && fall < 0; ++i)
+        if (!Snapshot("frame" + std::to_string(i) + ".json")["game"].contains("door"))
+            fall = i;
+    ASSERT_GT(fall, 0) << "the door did not fall within the run";
+    const nlohmann::json before = Snapshot("frame" + std::to_string(fall - 1) + ".json");
+    const nlohmann::json fallen = Snapshot("frame" + std::to_string(fall) + ".json");
+    EXPECT_GT(Fill(before, "game.doorBarFill"), 0) << before["game"].dump();
+    EXPECT_DOUBLE_EQ(Fill(fallen, "game.doorBarFill"), 0) << fallen["game"].dump();
+}
+
 TEST_F(HudScenarioTest, TheConsentScreensPrivacyLinkOpensThePolicyShippedWithTheGame) {
     ASSERT_EQ(Run({{{"at", 1.3}, {"click", "gdrp.privacy"}}, {{"at", 1.4}, {"quit", true}}},
                   {{"initDelaySeconds", 0}, {"consentDialogApplies", true}}, 30),

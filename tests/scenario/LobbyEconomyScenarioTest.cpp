@@ -127,6 +127,44 @@ TEST_F(LobbyEconomyScenarioTest, AnUnaffordableUpgradeRisesForAVideoOnlyWhenTheR
     }
 }
 
+TEST_F(LobbyEconomyScenarioTest, TheButtonsGreyStateFollowsTheBalanceAndTheVideosReadiness) {
+    for (const bool videoFills : {false, true}) {
+        SCOPED_TRACE(videoFills ? "a video is had" : "no video is had");
+        std::filesystem::remove_all(dir / "data");
+        // The video's load ends at 2.5 s: after the first look, before the second.
+        const nlohmann::json ads = {
+            {"initDelaySeconds", 0},
+            {"rewarded", {{"fillRate", videoFills ? 1 : 0}, {"latencySeconds", {2.5, 2.5}}}}};
+        ASSERT_EQ(Run({{{"at", 1.3}, {"snapshot", Snap("early.json")}},
+                       {{"at", 4.0}, {"snapshot", Snap("later.json")}},
+                       {{"at", 4.1}, {"key", "9"}}, // 100 coins: every first price is covered
+                       {{"at", 4.3}, {"snapshot", Snap("richer.json")}},
+                       {{"at", 4.4}, {"quit", true}}},
+                      ads, 30, "money=0 level=3"),
+                  0)
+            << Output();
+        const nlohmann::json early = Snapshot("early.json"), later = Snapshot("later.json"),
+                             richer = Snapshot("richer.json");
+        EXPECT_EQ(TextOf(richer, "lobby.coins"), "100");
+        int offers = 0;
+        for (const char* upgrade : kUpgrades) {
+            SCOPED_TRACE(upgrade);
+            const std::string button = std::string("upgrade.") + upgrade;
+            EXPECT_EQ(Material(early, button), "grayscale"); // no coins, and no video yet
+            if (OffersVideo(early, upgrade)) {
+                ++offers; // normal once a video is ready, whatever the balance
+                const nlohmann::json look = videoFills ? nlohmann::json() : nlohmann::json("grayscale");
+                EXPECT_EQ(Material(later, button), look);
+                EXPECT_EQ(Material(richer, button), look);
+            } else { // normal once the balance covers the price
+                EXPECT_EQ(Material(later, button), "grayscale");
+                EXPECT_EQ(Material(richer, button), nullptr);
+            }
+        }
+        EXPECT_EQ(offers, 1);
+    }
+}
+
 TEST_F(LobbyEconomyScenarioTest, TheUnitsUpgradeAtItsMaximumShowsItsMaximumFaceAndNoButton) {
     const nlohmann::json script = {{{"at", 1.3}, {"snapshot", Snap("lobby.json")}}};
     ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 1.4, "money=0 level=3 unitsLevel=5"), 0) << Output();
