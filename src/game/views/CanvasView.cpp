@@ -95,9 +95,9 @@ void CanvasView::Awake() {
     if (Engine::SceneObject* link = Widget(*canvas, privacyLinkName).Get())
         link->AddBehaviour<TextUrlLink>().url = privacyUrl;
     settingsScreen = AddView<SettingsScreen>(*canvas, settingsScreenName);
-    if (Engine::DebugUi::Of(GetRuntime()))
-        if (Engine::SceneObject* button = Widget(*canvas, debugWindowButtonName).Get())
-            button->SetActive(true);
+    debugWindowButton = Widget(*canvas, debugWindowButtonName);
+    if (Engine::SceneObject* button = debugWindowButton.Get())
+        button->SetActive(Engine::DebugUi::Of(GetRuntime()) != nullptr);
     winFx.clear();
     for (const std::string& name : winFxNames)
         if (Engine::SceneObject* widget = Widget(*canvas, name).Get())

@@ -62,6 +62,7 @@ public:
     Engine::Ref<UiHelpPointer> uiHelpPointer; ///< The tutorials' pointing hand.
     Engine::Ref<ScreenHider> screenHider;     ///< The tutorials' darkening overlay.
     Engine::ObjectRef gdrpScreen;             ///< The consent screen.
+    Engine::ObjectRef debugWindowButton;      ///< Opens the debug window; shown only with debug tools.
     Engine::Ref<SettingsScreen> settingsScreen;
     std::vector<Engine::Ref<Engine::UiLabel>> coinLabels;
     std::vector<Engine::Ref<Engine::UiLabel>> levelLabels;
