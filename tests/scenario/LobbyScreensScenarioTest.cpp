@@ -96,6 +96,22 @@ TEST_F(LobbyScreensScenarioTest, TheFirstLevelsHandPointsAtTheStartAndGoesOnTheP
     EXPECT_FALSE(Visible(Snapshot("play.json"), "tutorial.hand"));
 }
 
+TEST_F(LobbyScreensScenarioTest, TheSecondLevelStartsWhereTheShippedPopupIsNotYetShown) {
+    // Level index 1 with the units upgrade not bought: no popup offers it yet, so no tutorial holds
+    // the clicks and the start press plays the level.
+    ASSERT_EQ(Run({{{"at", 1.3}, {"snapshot", Snap("lobby.json")}},
+                   {{"at", 1.4}, {"pointerDown", "lobby.start"}},
+                   {{"pointer", "up"}},
+                   {{"at", 1.8}, {"snapshot", Snap("play.json")}},
+                   {{"at", 1.9}, {"quit", true}}},
+                  noConsent, 30, "level=1 unitsLevel=0"),
+              0)
+        << Output();
+    EXPECT_FALSE(Visible(Snapshot("lobby.json"), "tutorial.hider"));
+    EXPECT_FALSE(Visible(Snapshot("lobby.json"), "upgrade"));
+    EXPECT_EQ(Snapshot("play.json")["game"]["state"], "Game");
+}
+
 TEST_F(LobbyScreensScenarioTest, TheUpgradeTutorialLetsOnlyTheUnitsUpgradeThroughAndTheLevelStartsAfterIt) {
     // The popup's first level with the shipped configuration, with the units upgrade not yet bought.
     ASSERT_EQ(Run({{{"at", 1.3}, {"snapshot", Snap("tutorial.json")}},
