@@ -27,15 +27,20 @@ void Filter::Add(Entity entity) {
     if (entity.index >= _sparse.size()) {
         _sparse.resize(std::max<std::size_t>(entity.index + 1, _sparse.size() * 2), 0);
     }
-    _dense.push_back(entity);
-    _sparse[entity.index] = static_cast<std::uint32_t>(_dense.size());
+    if (_lockCount > 0) {
+        // Running loops walk _dense by address: it must neither move nor grow before they end.
+        _joined.push_back(entity);
+    } else {
+        _dense.push_back(entity);
+    }
+    _sparse[entity.index] = static_cast<std::uint32_t>(_dense.size() + _joined.size());
 }
 
 void Filter::Remove(std::uint32_t entityIndex) {
     const std::size_t position = _sparse[entityIndex] - 1;
     if (_lockCount > 0) {
         // Running loops hold positions: leave a gap that they skip, closed when the last loop ends.
-        _dense[position] = NullEntity;
+        At(position) = NullEntity;
         ++_leftCount;
     } else {
         const Entity last = _dense.back();
@@ -47,7 +52,7 @@ void Filter::Remove(std::uint32_t entityIndex) {
 }
 
 void Filter::Unlock() {
-    if (--_lockCount > 0 || _leftCount == 0) {
+    if (--_lockCount > 0 || (_leftCount == 0 && _joined.empty())) {
         return;
     }
     std::size_t kept = 0;
@@ -58,6 +63,13 @@ void Filter::Unlock() {
         }
     }
     _dense.resize(kept);
+    for (const Entity entity : _joined) {
+        if (entity.generation != 0) {
+            _dense.push_back(entity);
+            _sparse[entity.index] = static_cast<std::uint32_t>(_dense.size());
+        }
+    }
+    _joined.clear();
     _leftCount = 0;
 }
 

@@ -2,12 +2,13 @@
 
 #include "ecs/ComponentTypeId.h"
 #include "ecs/Entity.h"
+#include "ecs/Invariant.h"
 #include "ecs/Pool.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -24,16 +25,19 @@ template <class... T> struct Exc {};
 /// up to date by its world as components come and go. Iterate it with `for (Entity e : filter)`.
 ///
 /// Changing entities inside a loop is safe: an entity that joins during a loop is seen from the next
-/// loop on, and one that leaves is not visited after it left, even if it rejoins in the same loop.
-/// Loops may nest, over the same filter or others.
+/// loop on (once every running loop over the filter has ended), and one that leaves is not visited
+/// after it left, even if it rejoins in the same loop. Loops may nest, over the same filter or others.
 class Filter {
 public:
     struct End {};
 
-    /// Walks the filter's entities; the filter is locked while one exists.
+    /// Walks the filter's entities; the filter is locked while one exists. While locked, the members
+    /// stay where they are (leavers leave gaps, joiners wait aside), so the walk is a pointer that the
+    /// compiler keeps in a register.
     class Iterator {
     public:
-        explicit Iterator(Filter& filter) : _filter(&filter), _end(filter._dense.size()) {
+        explicit Iterator(Filter& filter)
+            : _filter(&filter), _at(filter._dense.data()), _end(_at + filter._dense.size()) {
             ++filter._lockCount;
             SkipLeft();
         }
@@ -41,25 +45,25 @@ public:
         Iterator& operator=(const Iterator&) = delete;
         ~Iterator() { _filter->Unlock(); }
 
-        Entity operator*() const { return _filter->_dense[_position]; }
+        Entity operator*() const { return *_at; }
         Iterator& operator++() {
-            ++_position;
+            ++_at;
             SkipLeft();
             return *this;
         }
-        bool operator!=(End) const { return _position < _end; }
-        bool operator==(End) const { return _position >= _end; }
+        bool operator!=(End) const { return _at != _end; }
+        bool operator==(End) const { return _at == _end; }
 
     private:
         void SkipLeft() {
-            while (_position < _end && _filter->_dense[_position].generation == 0) {
-                ++_position;
+            while (_at != _end && _at->generation == 0) {
+                ++_at;
             }
         }
 
         Filter* _filter;
-        std::size_t _position = 0;
-        std::size_t _end;
+        const Entity* _at;
+        const Entity* _end;
     };
 
     Filter(const Filter&) = delete;
@@ -69,11 +73,12 @@ public:
     End end() { return {}; }
 
     /// Number of entities in the filter now.
-    std::size_t Count() const { return _dense.size() - _leftCount; }
+    std::size_t Count() const { return _dense.size() + _joined.size() - _leftCount; }
     bool Empty() const { return Count() == 0; }
 
     /// Calls `fn(Entity, T&...)` for every entity of the filter with its components of the types T,
-    /// which must be included types of the filter (else std::logic_error). The same walk as
+    /// which must be included types of the filter (a broken invariant: a release build reports it and
+    /// walks nothing). The same walk as
     /// `for (Entity e : filter)` with `world.Get<T>(e)`, without looking the entity up again: changes
     /// inside are just as safe, but `fn` must not remove a T from the entity it is given and then use
     /// that T's reference.
@@ -82,7 +87,8 @@ public:
 private:
     friend class World;
 
-    template <class T> Pool<T>& IncludedPool() const;
+    /// The pool of T when T is an included type, else null.
+    template <class T> Pool<T>* IncludedPool() const;
 
     Filter(std::vector<PoolBase*> included, std::vector<PoolBase*> excluded, std::size_t capacity);
 
@@ -97,28 +103,40 @@ private:
 
     std::vector<PoolBase*> _included;
     std::vector<PoolBase*> _excluded;
-    std::vector<Entity> _dense;         ///< Members; an entry with generation 0 left during a loop.
-    std::vector<std::uint32_t> _sparse; ///< Entity index -> position in _dense + 1; 0 when absent.
-    std::size_t _leftCount = 0;         ///< Entries of _dense left during the current loops.
-    int _lockCount = 0;                 ///< Loops running over this filter.
+    /// The member at a position of `_sparse`: in `_dense`, or past its end in `_joined`.
+    Entity& At(std::size_t position) {
+        return position < _dense.size() ? _dense[position] : _joined[position - _dense.size()];
+    }
+
+    std::vector<Entity> _dense;  ///< Members; an entry with generation 0 left during a loop.
+    std::vector<Entity> _joined; ///< Members that joined during the current loops; moved to _dense after.
+    std::vector<std::uint32_t>
+        _sparse;                ///< Entity index -> position in _dense, then _joined, + 1; 0 when absent.
+    std::size_t _leftCount = 0; ///< Entries of _dense and _joined left during the current loops.
+    int _lockCount = 0;         ///< Loops running over this filter.
 };
 
 template <class... T, class F> void Filter::Each(F&& fn) {
-    const std::tuple<Pool<T>*...> pools{&IncludedPool<T>()...};
+    const std::tuple<Pool<T>*...> pools{IncludedPool<T>()...};
+    if (!((std::get<Pool<T>*>(pools) != nullptr) && ...)) [[unlikely]] {
+        Invariant(false, "Ecs::Filter::Each: not included in the filter:" +
+                             ((std::get<Pool<T>*>(pools) ? std::string() : " " + TypeName<T>()) + ...));
+        return;
+    }
     for (Iterator it(*this); it != End{}; ++it) {
         const Entity entity = *it;
         fn(entity, std::get<Pool<T>*>(pools)->At(entity.index)...);
     }
 }
 
-template <class T> Pool<T>& Filter::IncludedPool() const {
+template <class T> Pool<T>* Filter::IncludedPool() const {
     const std::uint32_t typeId = ComponentTypeId<T>();
     for (PoolBase* pool : _included) {
         if (pool->TypeId() == typeId) {
-            return static_cast<Pool<T>&>(*pool);
+            return static_cast<Pool<T>*>(pool);
         }
     }
-    throw std::logic_error("Ecs::Filter::Each: " + TypeName<T>() + " is not an included type of the filter");
+    return nullptr;
 }
 
 } // namespace Ecs

@@ -1,8 +1,9 @@
 #include "ecs/Systems.h"
 
+#include "ecs/Invariant.h"
+
 #include <exception>
 #include <iostream>
-#include <stdexcept>
 
 namespace Ecs {
 
@@ -21,27 +22,33 @@ Systems::~Systems() {
 }
 
 Systems& Systems::Add(std::unique_ptr<System> system) {
-    if (!system) {
-        throw std::invalid_argument("Ecs::Systems::Add: the system is null");
+    if (!Invariant(system != nullptr, "Ecs::Systems::Add: the system is null")) {
+        return *this;
     }
     std::string name = DemangledName(typeid(*system));
     return AddStep(std::move(system), std::move(name));
 }
 
-void Systems::RefuseAfterInit(const std::string& name) const {
-    if (_stage != Stage::Building) {
-        throw std::logic_error("Ecs::Systems: " + name + " added after Init; add every step before Init");
+bool Systems::AcceptsSteps(const std::string& name) const {
+    if (_stage == Stage::Building) {
+        return true;
     }
+    Invariant(false, "Ecs::Systems: " + name + " added after Init is left out; add every step before Init");
+    return false;
 }
 
 Systems& Systems::AddStep(std::unique_ptr<System> system, std::string name) {
-    RefuseAfterInit(name);
+    if (!AcceptsSteps(name)) {
+        return *this;
+    }
     _steps.push_back({std::move(system), std::move(name), true});
     return *this;
 }
 
 Systems& Systems::AddLastStep(std::unique_ptr<System> system, std::string name) {
-    RefuseAfterInit(name);
+    if (!AcceptsSteps(name)) {
+        return *this;
+    }
     for (const Step& step : _lastSteps) {
         if (step.name == name) {
             return *this;
@@ -56,8 +63,8 @@ std::string StepFailure::Text() const {
 }
 
 std::vector<StepFailure> Systems::Init() {
-    if (_stage != Stage::Building) {
-        throw std::logic_error("Ecs::Systems::Init: the pipeline was already initialised");
+    if (!Invariant(_stage == Stage::Building, "Ecs::Systems::Init: the pipeline was already initialised")) {
+        return {};
     }
     _stage = Stage::Running;
     // A step whose shared objects or initialisation failed cannot run: it is left out from then on.
@@ -70,8 +77,9 @@ std::vector<StepFailure> Systems::Init() {
 
 void Systems::Run() {
     if (_stage != Stage::Running) {
-        throw std::logic_error(_stage == Stage::Building ? "Ecs::Systems::Run: Init has not run"
-                                                         : "Ecs::Systems::Run: the pipeline was destroyed");
+        Invariant(false, _stage == Stage::Building ? "Ecs::Systems::Run: Init has not run"
+                                                   : "Ecs::Systems::Run: the pipeline was destroyed");
+        return;
     }
     ForEachStep([&](System& system) { system.Run(*this); }, [&](const Step& step) { ReportFailure(step); });
 }

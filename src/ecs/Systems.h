@@ -46,7 +46,7 @@ public:
         static_assert(std::is_base_of_v<System, T>, "a pipeline step derives from Ecs::System");
         return AddStep(std::make_unique<T>(std::forward<A>(args)...), TypeName<T>());
     }
-    /// Appends a system; throws std::invalid_argument when it is null.
+    /// Appends a system; a null one is a broken invariant (left out in a release build).
     Systems& Add(std::unique_ptr<System> system);
     /// Appends the one-frame removal point of T: T leaves every entity that has it.
     template <class T> Systems& DelHere() {
@@ -67,7 +67,8 @@ public:
     /// Runs every system's `Inject`, then every system's `Init`. Once; no step can be added afterwards.
     /// Returns the steps left out because one of the two failed: empty when every step runs.
     [[nodiscard]] std::vector<StepFailure> Init();
-    /// Runs every step once, in order. Throws std::logic_error before `Init` or after `Destroy`.
+    /// Runs every step once, in order. Running before `Init` or after `Destroy` is a broken invariant
+    /// (a release build runs nothing).
     void Run();
     /// Runs every system's `Destroy`, in order. Once; does nothing before `Init`.
     void Destroy();
@@ -87,7 +88,9 @@ private:
 
     Systems& AddStep(std::unique_ptr<System> system, std::string name);
     Systems& AddLastStep(std::unique_ptr<System> system, std::string name);
-    void RefuseAfterInit(const std::string& name) const;
+    /// Whether steps may still be added; adding one after `Init` is a broken invariant (a release build
+    /// leaves that step out).
+    bool AcceptsSteps(const std::string& name) const;
     /// Runs `call` on every ready step; `onFailure(step)` handles what escapes it.
     template <class F, class H> void ForEachStep(F&& call, H&& onFailure);
     /// Disables the step and describes the exception being handled.

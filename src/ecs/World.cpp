@@ -1,7 +1,8 @@
 #include "ecs/World.h"
 
+#include "ecs/Invariant.h"
+
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 namespace Ecs {
@@ -77,9 +78,9 @@ int World::ComponentCount(Entity entity) const {
     return IsAlive(entity) ? static_cast<int>(_slots[entity.index].componentCount) : 0;
 }
 
-void World::ThrowNotAlive(Entity entity, std::string_view operation, std::string_view type) const {
-    throw std::logic_error("Ecs::World::" + std::string(operation) + "<" + std::string(type) + ">: entity " +
-                           Describe(entity) + " is not alive in world " + std::to_string(_id));
+void World::ReportNotAlive(Entity entity, std::string_view operation, std::string_view type) const {
+    Invariant(false, "Ecs::World::" + std::string(operation) + "<" + std::string(type) + ">: entity " +
+                         Describe(entity) + " is not alive in world " + std::to_string(_id));
 }
 
 void World::OnAttached(std::uint32_t entityIndex, PoolBase& pool) {
@@ -145,20 +146,22 @@ void World::FreeSlot(std::uint32_t entityIndex) {
 }
 
 Ecs::Filter& World::FindOrMakeFilter(std::span<std::uint32_t> included, std::span<std::uint32_t> excluded) {
-    std::ranges::sort(included);
-    std::ranges::sort(excluded);
     const auto nameOf = [&](std::uint32_t typeId) { return _pools[typeId]->Name(); };
-    const auto repeated = [](std::span<std::uint32_t> ids) { return std::ranges::adjacent_find(ids); };
-    if (const auto it = repeated(included); it != included.end()) {
-        throw std::logic_error("Ecs::World::Filter: " + nameOf(*it) + " is included twice");
-    }
-    if (const auto it = repeated(excluded); it != excluded.end()) {
-        throw std::logic_error("Ecs::World::Filter: " + nameOf(*it) + " is excluded twice");
-    }
+    // A type named twice is the caller's slip: reported, then counted once.
+    const auto once = [&](std::span<std::uint32_t> typeIds, std::string_view role) {
+        std::ranges::sort(typeIds);
+        if (const auto twice = std::ranges::adjacent_find(typeIds); twice != typeIds.end()) {
+            Invariant(false, "Ecs::World::Filter: " + nameOf(*twice) + " is " + std::string(role) + " twice");
+        }
+        return typeIds.first(
+            static_cast<std::size_t>(std::ranges::unique(typeIds).begin() - typeIds.begin()));
+    };
+    included = once(included, "included");
+    excluded = once(excluded, "excluded");
     for (const std::uint32_t typeId : excluded) {
         if (std::ranges::binary_search(included, typeId)) {
-            throw std::logic_error("Ecs::World::Filter: " + nameOf(typeId) +
-                                   " is both included and excluded");
+            Invariant(false, "Ecs::World::Filter: " + nameOf(typeId) +
+                                 " is both included and excluded, so the filter matches nothing");
         }
     }
     for (const auto& filter : _filters) {

@@ -6,6 +6,7 @@
 #include "ecs/Pool.h"
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -55,7 +56,8 @@ public:
     int ComponentCount(Entity entity) const;
 
     /// The T of an alive entity, attached as `T{}` when absent. The reference stays valid until this T
-    /// is removed from this entity. Throws std::logic_error when the entity is not alive.
+    /// is removed from this entity. Getting from an entity that is not alive is a broken invariant: a
+    /// release build reports it and hands out a throwaway `T{}` that belongs to no entity.
     template <class T> [[gnu::always_inline]] T& Get(Entity entity);
     /// Whether an alive entity has a T; false when it is not alive.
     template <class T> bool Has(Entity entity) const;
@@ -84,11 +86,14 @@ private:
 
     template <class T> Pool<T>& PoolOf();
     template <class T> const Pool<T>* FindPool() const;
-    /// Get's slow path: checks life, then attaches `T{}` when absent.
-    template <class T> [[gnu::noinline]] T& Attach(Entity entity);
+    /// Get's slow path: checks life, attaches `T{}` when absent, and makes this world's pool the one
+    /// that `Get` reads first. Takes the entity's fields one by one: they stay in registers, where a by-value
+    /// `Entity` would be stored on every call of `Get`.
+    template <class T>
+    [[gnu::noinline]] T& Attach(std::uint32_t index, std::uint32_t generation, std::uint32_t worldId);
     template <class... I, class... E> Ecs::Filter& FilterOf(Inc<I...>*, Exc<E...>*);
 
-    [[noreturn]] void ThrowNotAlive(Entity entity, std::string_view operation, std::string_view type) const;
+    void ReportNotAlive(Entity entity, std::string_view operation, std::string_view type) const;
     Entity EntityAt(std::uint32_t index) const { return {index, _slots[index].generation, _id}; }
     std::uint32_t* ComponentTypesOf(std::uint32_t entityIndex) {
         return _componentTypes.data() + entityIndex * _typesPerEntity;
@@ -125,7 +130,7 @@ template <class T> Pool<T>& World::PoolOf() {
         _pools.resize(typeId + 1);
     }
     if (!_pools[typeId]) [[unlikely]] {
-        _pools[typeId] = std::make_unique<Pool<T>>(typeId);
+        _pools[typeId] = std::make_unique<Pool<T>>(typeId, _id);
     }
     return static_cast<Pool<T>&>(*_pools[typeId]);
 }
@@ -136,28 +141,34 @@ template <class T> const Pool<T>* World::FindPool() const {
 }
 
 template <class T> inline T& World::Get(Entity entity) {
-    // One read of the pool's table, whose generation proves life; the world's own slots are not read.
-    const std::uint32_t typeId = ComponentTypeId<T>();
-    if (typeId < _pools.size() && _pools[typeId] && entity.worldId == _id) [[likely]] {
-        if (void* component = _pools[typeId]->FindLive(entity.index, entity.generation)) [[likely]] {
-            return *static_cast<T*>(component);
+    // One read of the table of the pool of T reached last, whose generation and world prove that the
+    // component is this entity's (only alive entities have components). The type's number and the
+    // world's pools are not read: little is read again after the slow path may have changed memory,
+    // so that a loop of `Get`s runs close to the speed of `Filter::Each`. An entity of another world is
+    // the caller's fault, stopped in a debug build; a release build reaches that entity's own T.
+    assert((entity.IsNull() || entity.worldId == _id) && "the entity belongs to another world");
+    const typename Pool<T>::Hot& hot = Pool<T>::hot;
+    if (entity.index < hot.size) [[likely]] {
+        const ComponentRef& ref = hot.refs[entity.index];
+        if (ref.generation == entity.generation && ref.worldId == entity.worldId) [[likely]] {
+            return *static_cast<T*>(ref.address);
         }
     }
-    return Attach<T>(entity);
+    return Attach<T>(entity.index, entity.generation, entity.worldId);
 }
 
-template <class T> T& World::Attach(Entity entity) {
+template <class T> T& World::Attach(std::uint32_t index, std::uint32_t generation, std::uint32_t worldId) {
     Pool<T>& pool = PoolOf<T>();
-    if (!IsAlive(entity)) {
-        ThrowNotAlive(entity, "Get", TypeName<T>());
+    if (!IsAlive({index, generation, worldId})) [[unlikely]] {
+        ReportNotAlive({index, generation, worldId}, "Get", TypeName<T>());
+        return pool.Throwaway();
     }
-    if (pool.Has(entity.index)) {
-        return pool.At(entity.index);
+    if (!pool.Has(index)) {
+        pool.Emplace(index, generation);
+        OnAttached(index, pool);
     }
-    const std::uint32_t entityIndex = entity.index;
-    T& component = pool.Emplace(entityIndex, entity.generation);
-    OnAttached(entityIndex, pool);
-    return component;
+    pool.MakeHot();
+    return pool.At(index);
 }
 
 template <class T> bool World::Has(Entity entity) const {

@@ -1,5 +1,7 @@
 #include "engine/Runtime.h"
 
+#include "ecs/Invariant.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Guard.h"
 
 #include <algorithm>
@@ -37,7 +39,9 @@ std::string_view StageName(FrameStage stage) {
 
 } // namespace
 
-Runtime::Runtime(const Options& options) : _options(options), _random(options.seed), _scenes(*this, _time) {}
+Runtime::Runtime(const Options& options) : _options(options), _random(options.seed), _scenes(*this, _time) {
+    Ecs::SetInvariantReporter([](std::string_view text) { Log::Error(text); });
+}
 
 Runtime::~Runtime() {
     Shutdown();

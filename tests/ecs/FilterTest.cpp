@@ -97,9 +97,12 @@ TEST(Filter, IsBuiltFromExistingEntitiesAndCachedPerSignature) {
 
 TEST(Filter, RejectsContradictorySignatures) {
     World world;
-    EXPECT_THROW((world.Filter<Inc<Position>, Exc<Position>>()), std::logic_error);
-    EXPECT_THROW((world.Filter<Inc<Position, Position>>()), std::logic_error);
-    EXPECT_THROW((world.Filter<Inc<Position>, Exc<Tag, Tag>>()), std::logic_error);
+    EXPECT_DEBUG_DEATH((world.Filter<Inc<Position>, Exc<Position>>()),
+                       "Broken invariant.*EcsTests::Position is both included and excluded");
+    EXPECT_DEBUG_DEATH((world.Filter<Inc<Position, Position>>()),
+                       "Broken invariant.*EcsTests::Position is included twice");
+    EXPECT_DEBUG_DEATH((world.Filter<Inc<Position>, Exc<Tag, Tag>>()),
+                       "Broken invariant.*EcsTests::Tag is excluded twice");
 }
 
 TEST(Filter, EntityJoiningDuringALoopIsSeenFromTheNextLoop) {
@@ -119,6 +122,56 @@ TEST(Filter, EntityJoiningDuringALoopIsSeenFromTheNextLoop) {
     EXPECT_EQ(visited, 3);
     EXPECT_EQ(filter.Count(), 7u);
     EXPECT_EQ(Members(filter).size(), 7u);
+}
+
+TEST(Filter, ManyJoinersDuringALoopLeaveTheWalkOverTheMembersItStartedWith) {
+    // Far more joiners than the members reserved: the walk must still see exactly its own members,
+    // including a removal made after the joiners came.
+    Crowd crowd(6);
+    World& world = crowd.world;
+    Ecs::Filter& filter = world.Filter<Inc<Position>>();
+    const std::vector<Entity> order = Members(filter);
+    std::vector<Entity> visited;
+    for (const Entity e : filter) {
+        visited.push_back(e);
+        if (e == order[0]) {
+            for (int i = 0; i < 1000; ++i) {
+                world.Get<Position>(world.NewEntity()).x = -1;
+            }
+            world.Del<Position>(order[4]);
+        }
+        EXPECT_NE(world.Get<Position>(e).x, -1) << "a joiner was visited";
+    }
+    EXPECT_EQ(visited, (std::vector<Entity>{order[0], order[1], order[2], order[3], order[5]}));
+    EXPECT_EQ(filter.Count(), 1005u);
+    const std::vector<Entity> after = Members(filter);
+    EXPECT_EQ(after.size(), 1005u);
+    EXPECT_EQ(Indexes(filter).size(), 1005u) << "every member once";
+}
+
+TEST(Filter, EntityJoiningDuringNestedLoopsIsSeenOnceTheOutermostEnds) {
+    Crowd crowd(3);
+    World& world = crowd.world;
+    Ecs::Filter& filter = world.Filter<Inc<Position>>();
+    Entity joiner;
+    std::vector<std::size_t> innerCounts;
+    for (const Entity outer : filter) {
+        if (outer == crowd.entities[0]) {
+            joiner = world.NewEntity();
+            world.Get<Position>(joiner);
+        }
+        std::size_t inner = 0;
+        for (const Entity e : filter) {
+            EXPECT_NE(e, joiner);
+            ++inner;
+        }
+        innerCounts.push_back(inner);
+        EXPECT_EQ(filter.Count(), 4u) << "the joiner counts at once";
+    }
+    EXPECT_EQ(innerCounts, (std::vector<std::size_t>{3, 3, 3}));
+    EXPECT_TRUE(Indexes(filter).contains(joiner.index));
+    world.Del<Position>(joiner);
+    EXPECT_EQ(Members(filter).size(), 3u);
 }
 
 TEST(Filter, EntityLeavingDuringALoopIsNotVisitedAfterwards) {
@@ -266,5 +319,6 @@ TEST(Filter, EachHandsOutTheComponentsOfEveryMember) {
     });
     EXPECT_EQ(visited, (std::vector<Entity>{crowd.entities[0], crowd.entities[4]}));
     EXPECT_EQ(filter.Count(), 3u);
-    EXPECT_THROW(filter.Each<Velocity>([](Entity, Velocity&) {}), std::logic_error);
+    EXPECT_DEBUG_DEATH(filter.Each<Velocity>([](Entity, Velocity&) {}),
+                       "Broken invariant.*Each: not included in the filter: EcsTests::Velocity");
 }

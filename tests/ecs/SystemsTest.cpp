@@ -123,18 +123,19 @@ TEST(Systems, DestroyRunsWhenThePipelineGoesAwayInitialised) {
     EXPECT_EQ(log.back(), "a.Destroy");
 }
 
-TEST(Systems, MisuseOfThePipelineIsAnError) {
+TEST(Systems, MisuseOfThePipelineIsABrokenInvariant) {
     Ecs::World world;
     Ecs::Systems systems(world);
-    EXPECT_THROW(systems.Run(), std::logic_error);
-    EXPECT_THROW(systems.Add(nullptr), std::invalid_argument);
+    EXPECT_DEBUG_DEATH(systems.Run(), "Broken invariant.*Run: Init has not run");
+    EXPECT_DEBUG_DEATH(systems.Add(nullptr), "Broken invariant.*Add: the system is null");
     EXPECT_TRUE(EcsTests::InitAllSteps(systems));
-    EXPECT_THROW((void)systems.Init(), std::logic_error);
-    EXPECT_THROW(systems.Add<NeedsConfig>(), std::logic_error);
-    EXPECT_THROW(systems.DelHere<EarlyEvent>(), std::logic_error);
-    EXPECT_THROW(systems.DelAfterLast<EarlyEvent>(), std::logic_error);
+    EXPECT_DEBUG_DEATH((void)systems.Init(), "Broken invariant.*already initialised");
+    EXPECT_DEBUG_DEATH(systems.Add<NeedsConfig>(), "Broken invariant.*NeedsConfig added after Init");
+    EXPECT_DEBUG_DEATH(systems.DelHere<EarlyEvent>(),
+                       "Broken invariant.*DelHere<.*EarlyEvent> added after Init");
+    EXPECT_DEBUG_DEATH(systems.DelAfterLast<EarlyEvent>(), "Broken invariant.*EarlyEvent> added after Init");
     systems.Destroy();
-    EXPECT_THROW(systems.Run(), std::logic_error);
+    EXPECT_DEBUG_DEATH(systems.Run(), "Broken invariant.*Run: the pipeline was destroyed");
 }
 
 TEST(Systems, OneFrameComponentsLiveUntilTheirRemovalPoint) {

@@ -3,7 +3,6 @@
 #include "ecs/TestComponents.h"
 
 #include <gtest/gtest.h>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +10,27 @@
 using namespace EcsTests;
 using Ecs::Entity;
 using Ecs::World;
+
+namespace {
+
+/// Types that a static initialiser uses before their numbers are handed out at start-up.
+struct FirstUsedBeforeMain {
+    int value = 7;
+};
+struct AlsoUsedBeforeMain {
+    int value = 8;
+};
+
+/// The two values read back from one entity, as 100 * first + second.
+const int valuesReadBeforeMain = [] {
+    World world;
+    const Entity e = world.NewEntity();
+    world.Get<FirstUsedBeforeMain>(e).value = 10;
+    world.Get<AlsoUsedBeforeMain>(e).value = 20;
+    return world.Get<FirstUsedBeforeMain>(e).value * 100 + world.Get<AlsoUsedBeforeMain>(e).value;
+}();
+
+} // namespace
 
 TEST(World, LifeTestOfHandles) {
     auto world = std::make_unique<World>();
@@ -178,13 +198,11 @@ TEST(World, OperationsOnDeadEntities) {
     world.Del<Health>(dead);
     world.DelEntity(dead);
     EXPECT_EQ(world.Get<Health>(reused).cur, 5) << "a stale handle must not touch the slot's new entity";
-    try {
-        world.Get<Health>(dead);
-        FAIL() << "Get on a dead entity must throw";
-    } catch (const std::logic_error& error) {
-        EXPECT_NE(std::string(error.what()).find("EcsTests::Health"), std::string::npos) << error.what();
-    }
-    EXPECT_THROW(world.Get<Health>(Ecs::NullEntity), std::logic_error);
+    EXPECT_DEBUG_DEATH(
+        world.Get<Health>(dead),
+        "Broken invariant.*Get<EcsTests::Health>: entity \\{index 0, generation 1, world [0-9]+\\} "
+        "is not alive");
+    EXPECT_DEBUG_DEATH(world.Get<Health>(Ecs::NullEntity), "Broken invariant.*is not alive");
 
     World other;
     other.DelEntity(other.NewEntity());
@@ -192,11 +210,54 @@ TEST(World, OperationsOnDeadEntities) {
     other.Get<Health>(foreign);
     ASSERT_EQ(foreign.index, reused.index);
     ASSERT_EQ(foreign.generation, reused.generation);
-    EXPECT_THROW(world.Get<Health>(foreign), std::logic_error) << "a handle of another world";
+    EXPECT_DEBUG_DEATH(world.Get<Health>(foreign), "the entity belongs to another world")
+        << "a handle of another world";
     EXPECT_FALSE(world.Has<Health>(foreign));
     world.Del<Health>(foreign);
     EXPECT_TRUE(other.Has<Health>(foreign));
     EXPECT_TRUE(world.Has<Health>(reused));
+}
+
+TEST(World, GetFollowsEachWorldWhenWorldsTakeTurns) {
+    // `Get` reads first the table of the world that reached a type last: worlds taking turns, one
+    // growing its table meanwhile, and one destroyed while its table was the last reached, must each
+    // still read their own components.
+    auto first = std::make_unique<World>();
+    World second;
+    std::vector<Entity> ofFirst;
+    std::vector<Entity> ofSecond;
+    for (int i = 0; i < 40; ++i) {
+        ofFirst.push_back(first->NewEntity());
+        first->Get<Health>(ofFirst.back()).cur = i;
+        if (i % 4 == 0) {
+            ofSecond.push_back(second.NewEntity());
+            second.Get<Health>(ofSecond.back()).cur = 1000 + i;
+        }
+    }
+    for (std::size_t i = 0; i < ofFirst.size(); ++i) {
+        ASSERT_EQ(first->Get<Health>(ofFirst[i]).cur, int(i));
+        ASSERT_EQ(second.Get<Health>(ofSecond[i / 4]).cur, 1000 + int(i / 4) * 4);
+    }
+    first.reset();
+    World third;
+    const Entity e = third.NewEntity();
+    EXPECT_EQ(third.Get<Health>(e).cur, 100);
+    EXPECT_EQ(second.Get<Health>(ofSecond[3]).cur, 1012);
+    EXPECT_EQ(second.Count<Health>(), 10u);
+    EXPECT_EQ(third.Count<Health>(), 1u);
+}
+
+TEST(World, TypesFirstUsedBeforeMainHaveTheirOwnNumbers) {
+    EXPECT_EQ(valuesReadBeforeMain, 1020) << "each type kept its own component";
+    const std::uint32_t number = Ecs::ComponentTypeId<FirstUsedBeforeMain>();
+    EXPECT_NE(number, Ecs::UnnumberedType);
+    EXPECT_NE(number, Ecs::ComponentTypeId<AlsoUsedBeforeMain>());
+    EXPECT_NE(number, Ecs::ComponentTypeId<Position>());
+    World world;
+    const Entity e = world.NewEntity();
+    world.Get<Position>(e).x = 2;
+    EXPECT_EQ(world.Get<FirstUsedBeforeMain>(e).value, 7);
+    EXPECT_EQ(world.Get<Position>(e).x, 2);
 }
 
 TEST(World, ComponentsAreDestroyedOnRemovalAndWithTheWorld) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Invariant.h"
 #include "engine/scene/ObjectHandle.h"
 
 #include <stdexcept>
@@ -9,7 +10,8 @@ namespace Engine {
 
 class Behaviour;
 
-/// Raised when code reaches through a handle whose object is gone.
+/// Raised, after the broken invariant is logged, when a release build reaches through a handle whose
+/// object is gone: it leaves the engine callback at hand (`Guarded` logs it), and the frame goes on.
 class GoneError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
@@ -19,7 +21,8 @@ ObjectHandle HandleOf(const SceneObject* object);
 ObjectHandle HandleOf(const Behaviour* behaviour);
 
 /// A checked handle of a scene object or of a behaviour on one. Once the object is freed the
-/// handle answers "gone" (Get() is nullptr, Alive() is false) instead of dangling.
+/// handle answers "gone" (Get() is nullptr, Alive() is false) instead of dangling. A held handle is
+/// tested for life before use: reaching through a gone one is a broken invariant.
 template <class T> class Ref {
 public:
     Ref() = default;
@@ -43,7 +46,7 @@ public:
 private:
     T& Checked() const {
         T* target = Get();
-        if (!target)
+        if (!Invariant(target != nullptr, "the object behind this handle is gone"))
             throw GoneError("the object behind this handle is gone");
         return *target;
     }

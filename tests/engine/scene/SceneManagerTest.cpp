@@ -37,7 +37,14 @@ TEST_F(SceneManagerTest, DestructionIsDeferredToTheEndOfTheFrameAndHandlesAnswer
     EXPECT_FALSE(parentRef.Alive());
     EXPECT_FALSE(childRef.Alive());
     EXPECT_EQ(behaviourRef.Get(), nullptr);
-    EXPECT_THROW(behaviourRef->Enabled(), GoneError);
+    EXPECT_DEBUG_DEATH(
+        {
+            try {
+                (void)behaviourRef->Enabled();
+            } catch (const GoneError&) {
+            }
+        },
+        "Broken invariant.*the object behind this handle is gone");
     EXPECT_EQ(journal, (std::vector<std::string>{"child:Awake", "child:OnEnable", "child:OnDisable",
                                                  "child:OnDestroy"}));
     EXPECT_EQ(Scenes().Active().ObjectCount(), 0u);
