@@ -3,6 +3,13 @@
 option(SLINGSHOT_WERROR "Treat compiler warnings as errors on the project's targets" OFF)
 function(slingshot_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    # GCC 12 at -O2 and above reports overlapping copies inside std::string's own inlined code for
+    # plain concatenations such as "q" + std::to_string(k): a known false alarm of that compiler's
+    # -Wrestrict on the standard library, not a fault of the code that calls it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(SLINGSHOT_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
