@@ -84,6 +84,15 @@ private:
         bool alive = false;
     };
 
+    /// Whether a component reference is of this entity's generation and world: written as one 8-byte key
+    /// so that the compiler compares them at once (the two sit side by side in both records).
+    [[gnu::always_inline]] static bool SameOwner(const ComponentRef& ref, Entity entity) {
+        const auto key = [](std::uint32_t generation, std::uint32_t worldId) {
+            return std::uint64_t(worldId) << 32 | generation;
+        };
+        return key(ref.generation, ref.worldId) == key(entity.generation, entity.worldId);
+    }
+
     template <class T> Pool<T>& PoolOf();
     template <class T> const Pool<T>* FindPool() const;
     /// Get's slow path: checks life, attaches `T{}` when absent, and makes this world's pool the one
@@ -150,7 +159,7 @@ template <class T> inline T& World::Get(Entity entity) {
     const typename Pool<T>::Hot& hot = Pool<T>::hot;
     if (entity.index < hot.size) [[likely]] {
         const ComponentRef& ref = hot.refs[entity.index];
-        if (ref.generation == entity.generation && ref.worldId == entity.worldId) [[likely]] {
+        if (SameOwner(ref, entity)) [[likely]] {
             return *static_cast<T*>(ref.address);
         }
     }
