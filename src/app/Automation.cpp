@@ -60,8 +60,8 @@ Engine::Status Automation::Start(Engine::Runtime& runtime, Engine::Input& input,
             return error;
         }
         _runner = std::make_unique<Engine::ScriptRunner>(std::move(*script), runtime, input);
-        _runner->SetSnapshot([&runtime](const std::filesystem::path& file, std::string& message) {
-            return Engine::SnapshotWriter::Write(runtime, file, message);
+        _runner->SetSnapshot([&runtime](const std::filesystem::path& file) {
+            return Engine::SnapshotWriter::Write(runtime, file);
         });
         _runner->SetAutoplay([this](bool on) { _autoplay->SetEnabled(on); });
         Engine::Log::Info("Playing the script {}", options.script);
@@ -96,14 +96,13 @@ void Automation::AfterRender() {
     if (_options.screenshot.empty() || _screenshotResult || !_screenshot ||
         _runtime->GetTime().time < _options.screenshotAt)
         return;
-    std::string error;
-    if (_screenshot(_options.screenshot, error)) {
+    if (Engine::Status written = _screenshot(_options.screenshot); written) {
         _screenshotResult = "";
         Engine::Log::Info("Screenshot written to {} at {:.2f} s", _options.screenshot,
                           _runtime->GetTime().time);
     } else {
-        _screenshotResult = error;
-        Engine::Log::Error("Screenshot failed: {}", error);
+        _screenshotResult = written.Err().Text();
+        Engine::Log::Error("Screenshot failed: {}", *_screenshotResult);
     }
 }
 
@@ -117,11 +116,12 @@ std::vector<RunFailure> Automation::Finish() {
         if (_runner->Failed())
             failed({}, _runner->Failure());
     }
-    std::string message;
-    if (_recorder && !_recorder->Write(_options.record, message))
-        failed({}, "--record: " + message);
-    if (!_options.snapshot.empty() && !Engine::SnapshotWriter::Write(*_runtime, _options.snapshot, message))
-        failed({}, "--snapshot: " + message);
+    if (_recorder)
+        if (Engine::Status written = _recorder->Write(_options.record); !written)
+            failed(written.Err(), "--record");
+    if (!_options.snapshot.empty())
+        if (Engine::Status written = Engine::SnapshotWriter::Write(*_runtime, _options.snapshot); !written)
+            failed(written.Err(), "--snapshot");
     if (!_options.screenshot.empty() && !_screenshotResult)
         failed({_options.screenshot, "",
                 fmt::format("a frame drawn at {:g} s of the engine clock", _options.screenshotAt),

@@ -105,9 +105,8 @@ private:
 /// Sets the saved level of the campaign's data folder to `level` (counted from 1), keeping the rest.
 Engine::Status SetSavedLevel(const std::filesystem::path& dataDir, int level) {
     Engine::Paths paths;
-    std::string error;
-    if (!paths.Init(dataDir.string(), {}, error))
-        return Engine::Error{dataDir.string(), "", "a data folder", error};
+    if (Engine::Status ready = paths.Init(dataDir.string(), {}); !ready)
+        return ready;
     Tavrine::SaveUtility utility(paths.PersistentDataPath());
     Client::SaveService save = Client::SaveService::Load(utility);
     save.levelSaves->level = level - 1;

@@ -82,9 +82,9 @@ int RunBalanceTool(int argc, char** argv) {
     commandLine.Integer("--seeds", seeds, "campaigns to play");
     commandLine.Text("--out", out, "DIR", "the report's folder");
     commandLine.Text("--content-dir", contentDir, "DIR", "the content folder");
-    std::string error;
-    if (!commandLine.Parse(std::vector<std::string_view>(argv + 1, argv + argc), error))
-        return Fail(2, error + "\n" + kUsage);
+    if (Engine::Status parsed = commandLine.Parse(std::vector<std::string_view>(argv + 1, argv + argc));
+        !parsed)
+        return Fail(2, parsed.Err().Text() + "\n" + kUsage);
     if (passes < 1 || passes > 100)
         return Fail(2, fmt::format("--passes: expected 1 to 100, found {}\n{}", passes, kUsage));
     if (seeds < 1 || seeds > 1000)
@@ -96,6 +96,7 @@ int RunBalanceTool(int argc, char** argv) {
         return Fail(1, "the levels come from the configuration: " + config.Err().Text());
     BalanceSettings settings;
     settings.lastLevel = int(config->level.levels.size());
+    std::string error;
     if (!levels.empty() &&
         !ParseLevels(levels, settings.lastLevel, settings.firstLevel, settings.lastLevel, error))
         return Fail(2, error + "\n" + kUsage);

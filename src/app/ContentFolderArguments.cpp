@@ -15,9 +15,8 @@ std::optional<std::string> ContentFolderArguments(int argc, char** argv, const c
     std::string contentDir = SLINGSHOT_DEFAULT_CONTENT_DIR;
     Engine::CommandLine commandLine;
     commandLine.Text("--content-dir", contentDir, "DIR", "the content folder");
-    std::string error;
-    if (!commandLine.Parse({args.begin() + 1, args.end()}, error)) {
-        std::fprintf(stderr, "slingshot %s: %s\n", tool, error.c_str());
+    if (Engine::Status parsed = commandLine.Parse({args.begin() + 1, args.end()}); !parsed) {
+        std::fprintf(stderr, "slingshot %s: %s\n", tool, parsed.Err().Text().c_str());
         return std::nullopt;
     }
     return contentDir;

@@ -35,9 +35,8 @@ int Ended(const std::vector<RunFailure>& failures, std::string_view stopped) {
 int RunGame(int argc, char** argv) {
     GameOptions options;
     Engine::CommandLine commandLine = options.Declare();
-    std::string error;
-    if (!commandLine.Parse(std::vector<std::string_view>(argv, argv + argc), error))
-        return Ended({RunFailure({}, kExitBadArguments, error, GameUsage(commandLine))}, "cannot start");
+    if (Engine::Status parsed = commandLine.Parse(std::vector<std::string_view>(argv, argv + argc)); !parsed)
+        return Ended({RunFailure(parsed.Err(), kExitBadArguments, "", GameUsage(commandLine))}, "cannot start");
     if (options.help) {
         std::printf("%s", GameHelp(commandLine).c_str());
         return kExitOk;

@@ -23,13 +23,6 @@ namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
 
-/// The error of a start-up step that still reports its failure as a message naming the file and place.
-Engine::Status Refused(bool ok, const std::string& message) {
-    if (ok)
-        return {};
-    return Engine::Error{message, "", "", ""};
-}
-
 /// An --ads file must exist; a broken one is a fault of its content.
 Engine::Status CheckAdsFile(const std::string& adsFile) {
     if (!adsFile.empty() && !std::filesystem::is_regular_file(adsFile))
@@ -54,13 +47,9 @@ GameRuntime::~GameRuntime() {
 // Every module in the order of the frame's stages; a module that needs another takes it as an argument
 // or refuses to start without it.
 std::optional<RunFailure> GameRuntime::Assemble() {
-    std::string error;
     const std::pair<ExitStatus, std::function<Engine::Status()>> steps[] = {
         {kExitBadArguments, [&] { return _options.Check(); }},
-        {kExitStartFailed,
-         [&] {
-             return Refused(_runtime.GetPaths().Init(_options.dataDir, _options.contentDir, error), error);
-         }},
+        {kExitStartFailed, [&] { return _runtime.GetPaths().Init(_options.dataDir, _options.contentDir); }},
         {kExitBadArguments, [&] { return _lock.Acquire(_runtime.GetPaths().PersistentDataPath()); }},
         {kExitStartFailed, [&] { return OpenLogAndClearLeftovers(); }},
         // Input: the window's events, and the stop signals; Render and Present: the world and the frame.
@@ -121,10 +110,9 @@ std::optional<RunFailure> GameRuntime::Assemble() {
 }
 
 Engine::Status GameRuntime::OpenLogAndClearLeftovers() {
-    std::string error;
     const Engine::Paths& paths = _runtime.GetPaths();
-    if (!Engine::Log::OpenFile(paths.LogFile(), error))
-        return Engine::Error{error, "", "", ""};
+    if (Engine::Status opened = Engine::Log::OpenFile(paths.LogFile()); !opened)
+        return opened;
     if (Tavrine::SaveUtility(paths.PersistentDataPath()).RemoveLeftover(Client::SaveService::fileName))
         Engine::Log::Warning(
             "SaveUtility: removed the temporary save file that an earlier run left when it was killed");
@@ -138,8 +126,8 @@ Engine::Status GameRuntime::InstallAutomation() {
         return started;
     _runtime.AddStage(Engine::FrameStage::ScriptedInput, [this](float) { _automation.BeforeInput(); });
     if (_display.GetWindow()) {
-        _automation.SetScreenshot([this](const std::filesystem::path& file, std::string& message) {
-            return _display.World()->GetRenderer()->Screenshot(file, message);
+        _automation.SetScreenshot([this](const std::filesystem::path& file) {
+            return _display.World()->GetRenderer()->Screenshot(file);
         });
         _runtime.AddStage(Engine::FrameStage::Capture, [this](float) { _automation.AfterRender(); });
     }

@@ -203,8 +203,8 @@ int RunSaveTool(int argc, char** argv) {
     commandLine.Text("--data-dir", dataDir, "DIR", "the persistent data folder");
     commandLine.Text("--content-dir", contentDir, "DIR", "the content folder (the ranges of set)");
     std::string error;
-    if (!commandLine.Parse(options, error))
-        return Fail(2, error + "\n" + usage);
+    if (Engine::Status parsed = commandLine.Parse(options); !parsed)
+        return Fail(2, parsed.Err().Text() + "\n" + usage);
     if (command == "set" && assignments.empty())
         return Fail(2, std::string("set needs at least one KEY=VALUE\n") + usage);
     std::vector<Change> changes;
@@ -224,8 +224,8 @@ int RunSaveTool(int argc, char** argv) {
     }
 
     Engine::Paths paths;
-    if (!paths.Init(dataDir, {}, error))
-        return Fail(1, error);
+    if (Engine::Status ready = paths.Init(dataDir, {}); !ready)
+        return Fail(1, ready.Err().Text());
     Engine::DataFolderLock lock;
     if (Engine::Status locked = lock.Acquire(paths.PersistentDataPath()); !locked)
         return Fail(2, locked.Err().Text());

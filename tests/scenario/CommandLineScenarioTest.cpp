@@ -17,7 +17,7 @@ TEST(CommandLineScenarioTest, EachFaultIsNamedAndStopsTheGameBeforeItStarts) {
         std::string message;
     };
     const Case cases[] = {
-        {"--scene --max-seconds 1", 2, "--scene needs a value"},
+        {"--scene --max-seconds 1", 2, "--scene: expected a value, NAME (found the option --max-seconds)"},
         {"--speed 2", 2, "'slingshot save' and 'slingshot content'"},
         {"--headless --fixed-dt 0.0004", 2, "expected a number from 0.0005 to 0.5"},
         {"--headless --screenshot shot.png", 2,

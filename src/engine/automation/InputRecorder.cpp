@@ -45,13 +45,13 @@ void InputRecorder::RecordFocus(bool focused) {
     Add(ScriptStep::Action::Focus).down = focused;
 }
 
-bool InputRecorder::Write(const std::filesystem::path& file, std::string& error) {
+Status InputRecorder::Write(const std::filesystem::path& file) {
     Script script = _script;
     ScriptStep& quit = script.steps.emplace_back();
     quit.index = static_cast<int>(script.steps.size() - 1);
     quit.at = _runtime.GetTime().time;
     quit.action = ScriptStep::Action::Quit;
-    return WriteTextFile(file, script.ToJson(), error);
+    return WriteTextFile(file, script.ToJson());
 }
 
 } // namespace Engine

@@ -22,8 +22,8 @@ public:
     void BeforeInput();
     /// The application gained or lost focus in this frame.
     void RecordFocus(bool focused);
-    /// Adds the final quit step and writes the file; false with a message naming the file.
-    bool Write(const std::filesystem::path& file, std::string& error);
+    /// Adds the final quit step and writes the file; an error naming the file on failure.
+    Status Write(const std::filesystem::path& file);
 
     const Script& Recorded() const { return _script; }
 

@@ -169,9 +169,12 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         _pendingScreenshot = step.text;
         return true;
     case A::Snapshot: {
-        std::string error;
-        if (!_snapshot || !_snapshot(step.text, error)) {
-            Fail(fmt::format("{}: {}", step.Describe(), _snapshot ? error : "no snapshot writer"));
+        if (!_snapshot) {
+            Fail(fmt::format("{}: no snapshot writer", step.Describe()));
+            return false;
+        }
+        if (Status written = _snapshot(step.text); !written) {
+            Fail(fmt::format("{}: {}", step.Describe(), written.Err().Text()));
             return false;
         }
         return true;
@@ -188,9 +191,8 @@ void ScriptRunner::AfterRender() {
         return;
     const std::filesystem::path file = *_pendingScreenshot;
     _pendingScreenshot.reset();
-    std::string error;
-    if (!_screenshot(file, error))
-        Fail(fmt::format("screenshot {}: {}", file.string(), error));
+    if (Status written = _screenshot(file); !written)
+        Fail(fmt::format("screenshot {}: {}", file.string(), written.Err().Text()));
     else
         Log::Info("Script: screenshot written to {}", file.string());
 }

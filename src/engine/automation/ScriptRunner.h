@@ -22,10 +22,10 @@ class UiWorld;
 /// is logged, the run is asked to end, and Failed() answers true.
 class ScriptRunner {
 public:
-    /// Writes the PNG of the frame just rendered; false with a message (no renderer headless).
-    using Screenshot = std::function<bool(const std::filesystem::path&, std::string& error)>;
-    /// Writes a snapshot file; false with a message.
-    using Snapshot = std::function<bool(const std::filesystem::path&, std::string& error)>;
+    /// Writes the PNG of the frame just rendered (no renderer headless).
+    using Screenshot = std::function<Status(const std::filesystem::path&)>;
+    /// Writes a snapshot file.
+    using Snapshot = std::function<Status(const std::filesystem::path&)>;
     /// Switches the bot on (true) or off.
     using Autoplay = std::function<void(bool)>;
 

@@ -148,8 +148,8 @@ std::string SnapshotWriter::Build(Runtime& runtime) {
     return root.dump(2) + "\n";
 }
 
-bool SnapshotWriter::Write(Runtime& runtime, const std::filesystem::path& file, std::string& error) {
-    return WriteTextFile(file, Build(runtime), error);
+Status SnapshotWriter::Write(Runtime& runtime, const std::filesystem::path& file) {
+    return WriteTextFile(file, Build(runtime));
 }
 
 } // namespace Engine

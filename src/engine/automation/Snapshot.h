@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
@@ -59,8 +61,8 @@ class SnapshotWriter {
 public:
     /// The snapshot as JSON text.
     static std::string Build(Runtime& runtime);
-    /// Writes the snapshot to `file`; false with a message naming the file.
-    static bool Write(Runtime& runtime, const std::filesystem::path& file, std::string& error);
+    /// Writes the snapshot to `file`; an error naming the file on failure.
+    static Status Write(Runtime& runtime, const std::filesystem::path& file);
 };
 
 } // namespace Engine

@@ -98,30 +98,27 @@ void CommandLine::Size(std::string name, int& width, int& height, std::string he
                         }});
 }
 
-bool CommandLine::Parse(const std::vector<std::string_view>& args, std::string& error) const {
+Status CommandLine::Parse(const std::vector<std::string_view>& args) const {
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         const Option* option = Find(arg);
-        if (!option) {
-            error = fmt::format("unknown option '{}'", arg);
-            return false;
-        }
+        if (!option)
+            return Error{std::string(arg), "", "a known option", ""};
         std::string_view value;
         if (!option->valueName.empty()) {
             // "--scene --max-seconds 1" lacks the scene's name; it does not name a scene "--max-seconds".
-            if (i + 1 >= args.size() || Find(args[i + 1])) {
-                error = fmt::format("option {} needs a value ({})", option->name, option->valueName);
-                return false;
-            }
+            if (i + 1 >= args.size())
+                return Error{option->name, "", "a value, " + option->valueName, "the end of the line"};
+            if (Find(args[i + 1]))
+                return Error{option->name, "", "a value, " + option->valueName,
+                             "the option " + std::string(args[i + 1])};
             value = args[++i];
         }
         std::string expected;
-        if (!option->apply(value, expected)) {
-            error = fmt::format("option {}: expected {}, got '{}'", option->name, expected, value);
-            return false;
-        }
+        if (!option->apply(value, expected))
+            return Error{option->name, "", expected, fmt::format("'{}'", value)};
     }
-    return true;
+    return {};
 }
 
 const CommandLine::Option* CommandLine::Find(std::string_view name) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,8 +22,8 @@ public:
     /// "WxH" with both sides in [1, 16384].
     void Size(std::string name, int& width, int& height, std::string help);
 
-    /// Parses args (without the program name); false with `error` set on the first problem.
-    bool Parse(const std::vector<std::string_view>& args, std::string& error) const;
+    /// Parses args (without the program name); the first problem is an error whose file is the option.
+    Status Parse(const std::vector<std::string_view>& args) const;
     std::string Usage() const;
 
 private:

@@ -56,7 +56,7 @@ void Log::Write(LogLevel level, std::string_view message) {
         listener(level, message);
 }
 
-bool Log::OpenFile(const std::filesystem::path& file, std::string& error, LogRotation rotation) {
+Status Log::OpenFile(const std::filesystem::path& file, LogRotation rotation) {
     try {
         std::filesystem::create_directories(file.parent_path());
         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), rotation.maxBytes,
@@ -64,10 +64,9 @@ bool Log::OpenFile(const std::filesystem::path& file, std::string& error, LogRot
         State().file = std::make_shared<spdlog::logger>("file", sink);
         State().file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         State().file->set_level(spdlog::level::info);
-        return true;
+        return {};
     } catch (const std::exception& e) {
-        error = fmt::format("cannot open the log file {}: {}", file.string(), e.what());
-        return false;
+        return Engine::Error{file.string(), "", "a log file that can be opened", e.what()};
     }
 }
 

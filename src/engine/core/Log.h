@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <fmt/format.h>
@@ -44,8 +46,8 @@ public:
         Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
     }
 
-    /// Adds the log file (created with its folder); returns false with a message on failure.
-    static bool OpenFile(const std::filesystem::path& file, std::string& error, LogRotation rotation = {});
+    /// Adds the log file (created with its folder); an error naming the file on failure.
+    static Status OpenFile(const std::filesystem::path& file, LogRotation rotation = {});
     /// Stops writing to the log file.
     static void CloseFile();
     /// Stops writing to stderr (tests keep their output readable); the file and listeners stay.

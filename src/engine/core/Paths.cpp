@@ -1,7 +1,6 @@
 #include "engine/core/Paths.h"
 
 #include <cstdlib>
-#include <fmt/format.h>
 #include <system_error>
 
 namespace Engine {
@@ -16,23 +15,18 @@ std::filesystem::path Paths::DefaultDataDir() {
     return {};
 }
 
-bool Paths::Init(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir,
-                 std::string& error) {
+Status Paths::Init(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir) {
     std::filesystem::path dir = dataDir.empty() ? DefaultDataDir() : dataDir;
-    if (dir.empty()) {
-        error = "no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR";
-        return false;
-    }
+    if (dir.empty())
+        return Error{"", "", "a data folder: pass --data-dir DIR", "neither XDG_DATA_HOME nor HOME is set"};
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec || !std::filesystem::is_directory(dir)) {
-        error = fmt::format("cannot create the data folder {}: {}", dir.string(),
-                            ec ? ec.message() : "a file stands in its place");
-        return false;
-    }
+    if (ec || !std::filesystem::is_directory(dir))
+        return Error{dir.string(), "", "a data folder that can be created",
+                     ec ? ec.message() : "a file stands in its place"};
     _dataDir = std::filesystem::absolute(dir);
     _contentDir = contentDir;
-    return true;
+    return {};
 }
 
 } // namespace Engine

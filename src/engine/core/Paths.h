@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,10 +15,8 @@ public:
     /// Empty when neither variable is set.
     static std::filesystem::path DefaultDataDir();
 
-    /// Uses `dataDir` (the default when empty), creating it; false with a message naming the folder on
-    /// failure.
-    bool Init(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir,
-              std::string& error);
+    /// Uses `dataDir` (the default when empty), creating it; an error naming the folder on failure.
+    Status Init(const std::filesystem::path& dataDir, const std::filesystem::path& contentDir);
 
     /// The persistent data folder, which exists after a successful Init.
     const std::filesystem::path& PersistentDataPath() const { return _dataDir; }

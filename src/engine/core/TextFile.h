@@ -1,14 +1,16 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace Engine {
 
-/// Reads a whole file into `text`; false with a message naming the file.
-bool ReadTextFile(const std::filesystem::path& file, std::string& text, std::string& error);
-/// Replaces a file with `text`; false with a message naming the file.
-bool WriteTextFile(const std::filesystem::path& file, std::string_view text, std::string& error);
+/// The whole file as text, or an error naming the file and why it could not be read.
+Result<std::string> ReadTextFile(const std::filesystem::path& file);
+/// Replaces a file with `text`, or an error naming the file and why it could not be written.
+Status WriteTextFile(const std::filesystem::path& file, std::string_view text);
 
 } // namespace Engine

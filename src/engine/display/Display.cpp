@@ -27,12 +27,11 @@ Status Display::Open(Runtime& runtime, const DisplayOptions& options,
     if (options.headless) {
         _world->SetRenderer(CreateNullRenderer());
     } else {
-        std::string error;
-        std::unique_ptr<Renderer> renderer = CreateGlRenderer(_world->Materials(), _world->GetFont(), error);
+        Result<std::unique_ptr<Renderer>> renderer = CreateGlRenderer(_world->Materials(), _world->GetFont());
         if (!renderer) {
-            return Error{"", "the renderer", "the world's shaders and buffers", error};
+            return renderer.Err();
         }
-        _world->SetRenderer(std::move(renderer));
+        _world->SetRenderer(std::move(*renderer));
         _world->SetViewport(_window->DrawableSize());
     }
 

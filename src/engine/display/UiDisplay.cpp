@@ -26,10 +26,10 @@ Status UiDisplay::Open(Runtime& runtime, Display& display) {
         ui.SetFont(_font.get());
     }
     if (display.GetWindow()) {
-        std::string error;
-        _renderer = CreateGlUiRenderer(display.World()->GetFont().Atlas(), error);
-        if (!_renderer)
-            return Error{"", "the interface renderer", "the interface's shaders and buffers", error};
+        Result<std::unique_ptr<UiRenderer>> renderer = CreateGlUiRenderer(display.World()->GetFont().Atlas());
+        if (!renderer)
+            return renderer.Err();
+        _renderer = std::move(*renderer);
         ui.SetViewport(glm::vec2(display.GetWindow()->DrawableSize()));
         runtime.AddStage(FrameStage::Interface, [this](float) { Draw(); });
     }

@@ -1,8 +1,12 @@
 #include "engine/render/Font.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <glm/common.hpp>
 #include <iterator>
+#include <optional>
 #include <stb_truetype.h>
 #include <vector>
 
@@ -14,6 +18,34 @@ constexpr int kAtlasSize = 512;
 constexpr int kPadding = 6;
 constexpr unsigned char kEdge = 128;
 constexpr float kDistanceScale = 128.0f / kPadding;
+
+std::uint32_t BigEndian(const std::vector<unsigned char>& data, std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = value << 8 | data[at + static_cast<std::size_t>(i)];
+    return value;
+}
+
+/// Where the first font of `data` begins, when its table directory lies within the data; stb_truetype
+/// reads the directory without looking at the data's size, so other data would be read out of bounds.
+std::optional<int> FontStart(const std::vector<unsigned char>& data) {
+    if (data.size() < 12)
+        return std::nullopt;
+    const int start = stbtt_GetFontOffsetForIndex(data.data(), 0);
+    if (start < 0 || data.size() < static_cast<std::size_t>(start) + 12)
+        return std::nullopt;
+    const std::size_t directory = static_cast<std::size_t>(start) + 12;
+    const std::size_t tables = BigEndian(data, static_cast<std::size_t>(start) + 4, 2);
+    if (data.size() < directory + 16 * tables)
+        return std::nullopt;
+    for (std::size_t t = 0; t < tables; ++t) {
+        const std::uint64_t offset = BigEndian(data, directory + 16 * t + 8, 4);
+        const std::uint64_t length = BigEndian(data, directory + 16 * t + 12, 4);
+        if (offset + length > data.size())
+            return std::nullopt;
+    }
+    return start;
+}
 
 } // namespace
 
@@ -27,26 +59,30 @@ std::filesystem::path Font::DefaultFile() {
     return {};
 }
 
-bool Font::Load(const std::filesystem::path& file, std::string& error) {
+Status Font::Load(const std::filesystem::path& file) {
+    errno = 0;
     std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        return Error{file.string(), "", "a readable TrueType font file", errno ? std::strerror(errno) : ""};
     const std::vector<unsigned char> data((std::istreambuf_iterator<char>(stream)),
                                           std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
-        error = file.string() + ": cannot be read as a TrueType font";
-        return false;
-    }
+    const std::optional<int> start = FontStart(data);
+    if (!start || !stbtt_InitFont(&info, data.data(), *start))
+        return Error{file.string(), "", "a TrueType font file",
+                     data.empty() ? "an empty file" : "other data"};
+    Font baked;
     const float scale = stbtt_ScaleForPixelHeight(&info, kBakeHeight);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    _ascent = static_cast<float>(ascent) * scale;
-    _descent = static_cast<float>(-descent) * scale;
-    _lineHeight = _ascent + _descent;
+    baked._ascent = static_cast<float>(ascent) * scale;
+    baked._descent = static_cast<float>(-descent) * scale;
+    baked._lineHeight = baked._ascent + baked._descent;
 
     Image atlas = Image::Filled(kAtlasSize, kAtlasSize, {0, 255, 255, 255});
     int penX = 0, penY = 0, rowHeight = 0;
     for (int c = kFirstChar; c <= kLastChar; ++c) {
-        Glyph& glyph = _glyphs[static_cast<std::size_t>(c - kFirstChar)];
+        Glyph& glyph = baked._glyphs[static_cast<std::size_t>(c - kFirstChar)];
         int advance = 0, bearing = 0;
         stbtt_GetCodepointHMetrics(&info, c, &advance, &bearing);
         glyph.advance = static_cast<float>(advance) * scale;
@@ -63,8 +99,7 @@ bool Font::Load(const std::filesystem::path& file, std::string& error) {
         }
         if (penY + h > kAtlasSize) {
             stbtt_FreeSDF(sdf, nullptr);
-            error = file.string() + ": glyphs do not fit the font atlas";
-            return false;
+            return Error{file.string(), "", "glyphs that fit the font atlas", "too large glyphs"};
         }
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
@@ -79,8 +114,9 @@ bool Font::Load(const std::filesystem::path& file, std::string& error) {
         penX += w + 1;
         rowHeight = std::max(rowHeight, h);
     }
-    _atlas = std::move(atlas);
-    return true;
+    baked._atlas = std::move(atlas);
+    *this = std::move(baked);
+    return {};
 }
 
 const Font::Glyph* Font::Find(char c) const {

@@ -24,8 +24,8 @@ public:
     static constexpr int kLastChar = 126;
     static constexpr float kBakeHeight = 48; ///< Pixel height the atlas is baked at.
 
-    /// Bakes the font file; false with a message naming the file on failure.
-    bool Load(const std::filesystem::path& file, std::string& error);
+    /// Bakes the font file; an error naming the file on failure, which leaves the font as it was.
+    Status Load(const std::filesystem::path& file);
     /// The first DejaVu font of the system found (bold first), for a game without its own font.
     static std::filesystem::path DefaultFile();
 

@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <glm/common.hpp>
@@ -22,28 +23,26 @@ Image Image::Filled(int width, int height, glm::u8vec4 color) {
     return image;
 }
 
-bool Image::Load(const std::filesystem::path& file, Image& out, std::string& error) {
+Result<Image> Image::Load(const std::filesystem::path& file) {
+    Image image;
     int channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &out.width, &out.height, &channels, 4);
-    if (data == nullptr) {
-        error = file.string() + ": cannot be read as an image (" + stbi_failure_reason() + ")";
-        return false;
-    }
-    out.pixels.assign(data, data + static_cast<std::size_t>(out.width) * out.height * 4);
+    stbi_uc* data = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 4);
+    if (data == nullptr)
+        return Error{file.string(), "", "an image file (PNG, JPEG, ...)", stbi_failure_reason()};
+    image.pixels.assign(data, data + static_cast<std::size_t>(image.width) * image.height * 4);
     stbi_image_free(data);
-    return true;
+    return image;
 }
 
-bool Image::WritePng(const std::filesystem::path& file, std::string& error) const {
+Status Image::WritePng(const std::filesystem::path& file) const {
     std::error_code ignored;
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
-    if (stbi_write_png(file.string().c_str(), width, height, 4, pixels.data(), width * 4) == 0) {
-        error = file.string() + ": cannot write the PNG file";
-        return false;
-    }
-    return true;
+    errno = 0;
+    if (stbi_write_png(file.string().c_str(), width, height, 4, pixels.data(), width * 4) == 0)
+        return Error{file.string(), "", "a PNG file that can be written", errno ? std::strerror(errno) : ""};
+    return {};
 }
 
 glm::u8vec4 Image::At(int x, int y) const {
@@ -99,8 +98,10 @@ glm::u8vec4 Bytes(glm::vec4 c) {
 
 } // namespace
 
-bool Make(const std::string& kind, int size, glm::vec4 a, glm::vec4 b, Image& out, std::string& error) {
-    out = Image::Filled(size, size, Bytes(a));
+Result<Image> Make(const std::string& kind, int size, glm::vec4 a, glm::vec4 b) {
+    if (kind != "noise" && kind != "checker" && kind != "planks" && kind != "bricks")
+        return Error{"", "", "a texture kind: noise, checker, planks or bricks", "\"" + kind + "\""};
+    Image out = Image::Filled(size, size, Bytes(a));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float u = static_cast<float>(x) / size;
@@ -115,19 +116,16 @@ bool Make(const std::string& kind, int size, glm::vec4 a, glm::vec4 b, Image& ou
                 const float grain = Noise(u * 4 + board * 7.0f, v * 40, 40);
                 const bool seam = (y * 4) % size < 2 || ((x + board * size / 3) % size) < 2;
                 t = seam ? 1.0f : 0.25f * grain;
-            } else if (kind == "bricks") {
+            } else {
                 const int row = y * 8 / size;
                 const int shift = row % 2 == 0 ? 0 : size / 8;
                 const bool mortar = (y * 8) % size < 3 || ((x + shift) * 4) % size < 3;
                 t = mortar ? 1.0f : 0.3f * Noise(u * 16, v * 16, 16);
-            } else {
-                error = "unknown procedural texture \"" + kind + "\" (noise, checker, planks, bricks)";
-                return false;
             }
             out.Set(x, y, Bytes(glm::mix(a, b, t)));
         }
     }
-    return true;
+    return out;
 }
 
 } // namespace ProceduralTexture

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec4.hpp>
@@ -15,10 +17,10 @@ struct Image {
     std::vector<std::uint8_t> pixels; ///< width x height x 4 bytes.
 
     static Image Filled(int width, int height, glm::u8vec4 color);
-    /// Loads a PNG, JPEG, ... file; false with a message naming the file on failure.
-    static bool Load(const std::filesystem::path& file, Image& out, std::string& error);
-    /// Writes a PNG file; false with a message naming the file on failure.
-    bool WritePng(const std::filesystem::path& file, std::string& error) const;
+    /// Loads a PNG, JPEG, ... file; an error naming the file on failure.
+    static Result<Image> Load(const std::filesystem::path& file);
+    /// Writes a PNG file, creating its folder; an error naming the file on failure.
+    Status WritePng(const std::filesystem::path& file) const;
 
     glm::u8vec4 At(int x, int y) const;
     void Set(int x, int y, glm::u8vec4 color);
@@ -29,8 +31,8 @@ struct Image {
 /// Textures made at start-up from a kind and two colours.
 namespace ProceduralTexture {
 /// "noise" (soft value noise between the colours), "checker" (8 x 8), "planks" (wood boards),
-/// "bricks"; false with a message for another kind.
-bool Make(const std::string& kind, int size, glm::vec4 a, glm::vec4 b, Image& out, std::string& error);
+/// "bricks"; another kind is an error whose found value is the kind.
+Result<Image> Make(const std::string& kind, int size, glm::vec4 a, glm::vec4 b);
 } // namespace ProceduralTexture
 
 } // namespace Engine

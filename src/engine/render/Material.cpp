@@ -70,21 +70,22 @@ namespace {
 
 Image ReadTexture(const JsonNode& node, const std::filesystem::path& folder) {
     JsonObject value(node);
-    Image image;
-    std::string problem;
     if (auto path = value.Find("file")) {
-        if (!Image::Load(folder / path->Name(), image, problem))
-            path->Fail("a readable image (" + problem + ")");
-    } else {
-        const JsonNode kind = value["generate"];
-        const int size = value.Find("size") ? value["size"].Int(2, 2048) : 128;
-        const glm::vec4 from = value["from"].Color();
-        const glm::vec4 to = value["to"].Color();
-        if (!ProceduralTexture::Make(kind.Name(), size, from, to, image, problem))
-            kind.Fail("a texture kind this engine makes (" + problem + ")");
+        Result<Image> loaded = Image::Load(folder / path->Name());
+        if (!loaded)
+            path->Fail("a readable image file (" + loaded.Err().found + ")");
+        value.Done();
+        return std::move(*loaded);
     }
+    const JsonNode kind = value["generate"];
+    const int size = value.Find("size") ? value["size"].Int(2, 2048) : 128;
+    const glm::vec4 from = value["from"].Color();
+    const glm::vec4 to = value["to"].Color();
+    Result<Image> made = ProceduralTexture::Make(kind.Name(), size, from, to);
+    if (!made)
+        kind.Fail(made.Err().expected);
     value.Done();
-    return image;
+    return std::move(*made);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 namespace Engine {
 
-bool Renderer::Screenshot(const std::filesystem::path& file, std::string& error) {
-    Image image;
-    return ReadPixels(image, error) && image.WritePng(file, error);
+Status Renderer::Screenshot(const std::filesystem::path& file) {
+    Result<Image> image = ReadPixels();
+    if (!image)
+        return image.Err();
+    return image->WritePng(file);
 }
 
 namespace {
@@ -19,9 +21,8 @@ public:
             _stats.drawCalls += draw.mesh ? 1 : 0;
         }
     }
-    bool ReadPixels(Image&, std::string& error) override {
-        error = "no image: the null renderer (headless) draws nothing";
-        return false;
+    Result<Image> ReadPixels() override {
+        return Error{"", "the frame", "a drawn image", "none: the null renderer (headless) draws nothing"};
     }
     void Finish() override {}
     RenderStats Stats() const override { return _stats; }

@@ -61,10 +61,7 @@ Status RenderWorld::LoadContent(const std::filesystem::path& contentDir) {
     const std::filesystem::path font = Font::DefaultFile();
     if (font.empty())
         return Error{"/usr/share/fonts/truetype/dejavu", "", "a DejaVu font (package fonts-dejavu-core)", ""};
-    std::string problem;
-    if (!_font.Load(font, problem))
-        return Error{font.string(), "", "a readable font", problem};
-    return {};
+    return _font.Load(font);
 }
 
 void RenderWorld::ReleaseRenderer() {

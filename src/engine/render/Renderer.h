@@ -32,20 +32,19 @@ public:
     virtual void DestroyMesh(MeshHandle mesh) = 0;
     /// Draws `frame` into the back buffer at `viewport` pixels.
     virtual void Render(const RenderFrame& frame) = 0;
-    /// Reads the last rendered frame; false with a message when there is none.
-    virtual bool ReadPixels(Image& out, std::string& error) = 0;
+    /// Reads the last rendered frame; an error when there is none.
+    virtual Result<Image> ReadPixels() = 0;
     /// Waits until the GPU has finished the frame (honest timing).
     virtual void Finish() = 0;
     virtual RenderStats Stats() const = 0;
 
     /// Reads the last frame and writes it as a PNG.
-    bool Screenshot(const std::filesystem::path& file, std::string& error);
+    Status Screenshot(const std::filesystem::path& file);
 };
 
 /// A renderer for headless runs: meshes get handles, frames are counted, nothing is drawn.
 std::unique_ptr<Renderer> CreateNullRenderer();
-/// The OpenGL (3.3 core or ES 3) renderer; needs a current context. nullptr with a message on failure.
-std::unique_ptr<Renderer> CreateGlRenderer(const MaterialLibrary& materials, const Font& font,
-                                           std::string& error);
+/// The OpenGL (3.3 core or ES 3) renderer; needs a current context.
+Result<std::unique_ptr<Renderer>> CreateGlRenderer(const MaterialLibrary& materials, const Font& font);
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -19,7 +21,7 @@ public:
 };
 
 /// The OpenGL (3.3 core or ES 3) interface renderer; needs a current context. `fontAtlas` is the
-/// signed-distance atlas of the labels' font. nullptr with a message on failure.
-std::unique_ptr<UiRenderer> CreateGlUiRenderer(const Image& fontAtlas, std::string& error);
+/// signed-distance atlas of the labels' font.
+Result<std::unique_ptr<UiRenderer>> CreateGlUiRenderer(const Image& fontAtlas);
 
 } // namespace Engine

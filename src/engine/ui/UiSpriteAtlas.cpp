@@ -1,9 +1,11 @@
 #include "engine/ui/UiSpriteAtlas.h"
 
+#include "engine/core/Invariant.h"
 #include "engine/json/JsonReader.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
 
 namespace Engine {
@@ -73,31 +75,29 @@ glm::vec4 ReadBorder(const JsonNode& node) {
 } // namespace
 
 UiSpriteAtlas::UiSpriteAtlas() : _image(Image::Filled(kSize, kSize, {255, 255, 255, 0})) {
-    std::string error;
-    AddImage("white", Image::Filled(4, 4, {255, 255, 255, 255}), glm::vec4(0), error);
+    const Status white = AddImage("white", Image::Filled(4, 4, {255, 255, 255, 255}), glm::vec4(0));
+    Invariant(white.Ok(), "the white cell fits the empty atlas");
 }
 
-bool UiSpriteAtlas::Allocate(const std::string& name, glm::ivec2 size, glm::ivec2& at, std::string& error) {
-    if (_sprites.count(name)) {
-        error = "sprite \"" + name + "\" is defined twice";
-        return false;
+Result<glm::ivec2> UiSpriteAtlas::Allocate(const std::string& name, glm::ivec2 size) {
+    const std::string quoted = "\"" + name + "\"";
+    if (_sprites.count(name))
+        return Error{"", "", "a sprite name used once", quoted};
+    if (size.x < 1 || size.y < 1 || size.x > 512 || size.y > 512)
+        return Error{"", "", "a sprite of 1 to 512 pixels on each side",
+                     fmt::format("{}, {}x{}", quoted, size.x, size.y)};
+    glm::ivec2 cursor = _cursor;
+    int rowHeight = _rowHeight;
+    if (cursor.x + size.x + kGutter > kSize) {
+        cursor = {kGutter, cursor.y + rowHeight + kGutter};
+        rowHeight = 0;
     }
-    if (size.x < 1 || size.y < 1 || size.x > 512 || size.y > 512) {
-        error = "sprite \"" + name + "\" must be 1 to 512 pixels on each side";
-        return false;
-    }
-    if (_cursor.x + size.x + kGutter > kSize) {
-        _cursor = {kGutter, _cursor.y + _rowHeight + kGutter};
-        _rowHeight = 0;
-    }
-    if (_cursor.y + size.y + kGutter > kSize) {
-        error = "sprite \"" + name + "\" does not fit: the interface atlas is full";
-        return false;
-    }
-    at = _cursor;
-    _cursor.x += size.x + kGutter;
-    _rowHeight = std::max(_rowHeight, size.y);
-    return true;
+    if (cursor.y + size.y + kGutter > kSize)
+        return Error{"", "", "a sprite that fits the interface atlas", quoted + ", with the atlas full"};
+    const glm::ivec2 at = cursor;
+    _cursor = {cursor.x + size.x + kGutter, cursor.y};
+    _rowHeight = std::max(rowHeight, size.y);
+    return at;
 }
 
 UiSprite& UiSpriteAtlas::Place(const std::string& name, glm::ivec2 at, glm::ivec2 size, glm::vec4 border) {
@@ -112,25 +112,24 @@ UiSprite& UiSpriteAtlas::Place(const std::string& name, glm::ivec2 at, glm::ivec
     return sprite;
 }
 
-bool UiSpriteAtlas::Add(const UiSpriteDef& def, std::string& error) {
-    glm::ivec2 at;
-    if (!Allocate(def.name, def.size, at, error))
-        return false;
-    RasterizeSprite(def, _image, at.x, at.y);
-    Place(def.name, at, def.size, def.border);
-    return true;
+Status UiSpriteAtlas::Add(const UiSpriteDef& def) {
+    const Result<glm::ivec2> at = Allocate(def.name, def.size);
+    if (!at)
+        return at.Err();
+    RasterizeSprite(def, _image, at->x, at->y);
+    Place(def.name, *at, def.size, def.border);
+    return {};
 }
 
-bool UiSpriteAtlas::AddImage(const std::string& name, const Image& source, glm::vec4 border,
-                             std::string& error) {
-    glm::ivec2 at;
-    if (!Allocate(name, {source.width, source.height}, at, error))
-        return false;
+Status UiSpriteAtlas::AddImage(const std::string& name, const Image& source, glm::vec4 border) {
+    const Result<glm::ivec2> at = Allocate(name, {source.width, source.height});
+    if (!at)
+        return at.Err();
     for (int y = 0; y < source.height; ++y)
         for (int x = 0; x < source.width; ++x)
-            _image.Set(at.x + x, at.y + y, source.At(x, y));
-    Place(name, at, {source.width, source.height}, border);
-    return true;
+            _image.Set(at->x + x, at->y + y, source.At(x, y));
+    Place(name, *at, {source.width, source.height}, border);
+    return {};
 }
 
 Status UiSpriteAtlas::LoadFile(const std::filesystem::path& file) {
@@ -144,14 +143,13 @@ Status UiSpriteAtlas::LoadFile(const std::filesystem::path& file) {
             JsonObject j(node);
             const std::string name = j["name"].Name();
             const glm::vec4 border = j.Find("border") ? ReadBorder(j["border"]) : glm::vec4(0);
-            std::string problem;
             if (auto png = j.Find("png")) {
-                Image image;
-                if (!Image::Load(file.parent_path() / png->Name(), image, problem))
-                    png->Fail("a readable image (" + problem + ")");
+                const Result<Image> image = Image::Load(file.parent_path() / png->Name());
+                if (!image)
+                    png->Fail("a readable image file (" + image.Err().found + ")");
                 j.Done();
-                if (!AddImage(name, image, border, problem))
-                    node.Fail("a sprite that fits the atlas (" + problem + ")", "\"" + name + "\"");
+                if (Status added = AddImage(name, *image, border); !added)
+                    node.Fail(added.Err().expected, added.Err().found);
                 continue;
             }
             UiSpriteDef def;
@@ -162,8 +160,8 @@ Status UiSpriteAtlas::LoadFile(const std::filesystem::path& file) {
             for (std::size_t s = 0; s < shapes.Size(); ++s)
                 def.shapes.push_back(ReadShape(shapes.At(s)));
             j.Done();
-            if (!Add(def, problem))
-                node.Fail("a sprite that fits the atlas (" + problem + ")", "\"" + name + "\"");
+            if (Status added = Add(def); !added)
+                node.Fail(added.Err().expected, added.Err().found);
         }
     });
 }

@@ -37,10 +37,11 @@ public:
     /// Reads `file` (a sprites.json: {"sprites": [...]}) and adds each sprite, or names the file and
     /// the JSON path of the first fault. PNG sprites are found next to the file.
     Status LoadFile(const std::filesystem::path& file);
-    /// Adds a sprite drawn from shapes; false with a message when the atlas is full or the name taken.
-    bool Add(const UiSpriteDef& def, std::string& error);
-    /// Adds a sprite copied from an image.
-    bool AddImage(const std::string& name, const Image& source, glm::vec4 border, std::string& error);
+    /// Adds a sprite drawn from shapes; an error when the name is taken, the size out of range or the
+    /// atlas full.
+    Status Add(const UiSpriteDef& def);
+    /// Adds a sprite copied from an image; the errors of Add.
+    Status AddImage(const std::string& name, const Image& source, glm::vec4 border);
 
     /// The sprite called `name`, or nullptr.
     const UiSprite* Find(std::string_view name) const;
@@ -52,7 +53,8 @@ public:
     std::vector<std::string> Names() const;
 
 private:
-    bool Allocate(const std::string& name, glm::ivec2 size, glm::ivec2& at, std::string& error);
+    /// Where a sprite of `size` goes in the atlas.
+    Result<glm::ivec2> Allocate(const std::string& name, glm::ivec2 size);
     UiSprite& Place(const std::string& name, glm::ivec2 at, glm::ivec2 size, glm::vec4 border);
 
     Image _image;

@@ -17,8 +17,7 @@ namespace {
 
 struct OverlayFixture {
     OverlayFixture() {
-        std::string error;
-        EXPECT_TRUE(runtime.GetPaths().Init(folder, SLINGSHOT_CONTENT_DIR, error));
+        EXPECT_TRUE(Testing::Loaded(runtime.GetPaths().Init(folder, SLINGSHOT_CONTENT_DIR)));
         EXPECT_TRUE(Testing::Loaded(UiWorld::Install(runtime).LoadContent(SLINGSHOT_CONTENT_DIR)));
         AdsSettings settings;
         settings.initDelaySeconds = 0;

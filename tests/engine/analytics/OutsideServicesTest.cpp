@@ -30,8 +30,7 @@ TEST(OutsideServicesTest, TheSdkObjectsWakeTheirServices) {
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("slingshot-outside-services-" + std::to_string(::getpid()));
     Runtime runtime;
-    std::string error;
-    ASSERT_TRUE(runtime.GetPaths().Init(folder, "content", error));
+    ASSERT_TRUE(runtime.GetPaths().Init(folder, "content"));
     OutsideServices& services = OutsideServices::Install(runtime, {}, "run");
     EXPECT_EQ(services.reporter.File(),
               runtime.GetPaths().PersistentDataPath() / "analytics" / "events.jsonl");

@@ -32,8 +32,8 @@ TEST(RecordReplay, ARecordedPlayReplaysToTheSameSnapshot) {
         player.recorder = std::make_unique<Engine::InputRecorder>(player.runtime, player.input);
         player.Run(1.5);
         recordedSnapshot = Engine::SnapshotWriter::Build(player.runtime);
-        std::string error;
-        ASSERT_TRUE(player.recorder->Write(file, error)) << error;
+        const Engine::Status written = player.recorder->Write(file);
+        ASSERT_TRUE(written) << written.Err().Text();
         EXPECT_EQ(player.world.Count<Spawned>(), 3u) << "the drag off the button is no click";
     }
     const nlohmann::json snapshot = nlohmann::json::parse(recordedSnapshot);

@@ -27,11 +27,9 @@ CommandLine Declare(Parsed& p) {
 
 TEST(CommandLineTest, ParsesEveryKindOfOption) {
     Parsed p;
-    std::string error;
-    ASSERT_TRUE(Declare(p).Parse(
-        {"--headless", "--fixed-dt", "0.02", "--seed", "42", "--data-dir", "/tmp/x", "--size", "800x600"},
-        error))
-        << error;
+    const Status parsed = Declare(p).Parse(
+        {"--headless", "--fixed-dt", "0.02", "--seed", "42", "--data-dir", "/tmp/x", "--size", "800x600"});
+    ASSERT_TRUE(parsed) << parsed.Err().Text();
     EXPECT_TRUE(p.headless);
     EXPECT_FLOAT_EQ(p.dt, 0.02f);
     EXPECT_EQ(p.seed, 42u);
@@ -40,43 +38,50 @@ TEST(CommandLineTest, ParsesEveryKindOfOption) {
     EXPECT_EQ(p.h, 600);
 }
 
-TEST(CommandLineTest, BadValuesNameTheOptionAndWhatItExpects) {
+TEST(CommandLineTest, BadValuesNameTheOptionWhatItExpectsAndWhatItGot) {
     struct Case {
         std::vector<std::string_view> args;
-        std::string fragment;
+        std::string option;
+        std::string expected; ///< A fragment of what the option expects.
+        std::string found;
     };
     const Case cases[] = {
-        {{"--fixed-dt", "fast"}, "option --fixed-dt: expected a number from 0.0005 to 0.5, got 'fast'"},
-        {{"--fixed-dt", "0"}, "got '0'"},
-        {{"--fixed-dt", "0.00049"}, "got '0.00049'"},
-        {{"--fixed-dt", "0.5001"}, "got '0.5001'"},
-        {{"--fixed-dt", "nan"}, "got 'nan'"},
-        {{"--seed", "-1"}, "option --seed: expected a whole number"},
-        {{"--seed", "12x"}, "got '12x'"},
-        {{"--size", "800"}, "option --size: expected a size like 1280x720"},
-        {{"--size", "0x600"}, "got '0x600'"},
-        {{"--data-dir"}, "option --data-dir needs a value"},
-        {{"--data-dir", "--max-seconds", "1"}, "option --data-dir needs a value (DIR)"},
-        {{"--data-dir", ""}, "expected a value that is not empty"},
-        {{"--speed", "2"}, "unknown option '--speed'"},
+        {{"--fixed-dt", "fast"}, "--fixed-dt", "a number from 0.0005 to 0.5", "'fast'"},
+        {{"--fixed-dt", "0"}, "--fixed-dt", "a number from 0.0005 to 0.5", "'0'"},
+        {{"--fixed-dt", "0.00049"}, "--fixed-dt", "a number from 0.0005 to 0.5", "'0.00049'"},
+        {{"--fixed-dt", "0.5001"}, "--fixed-dt", "a number from 0.0005 to 0.5", "'0.5001'"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt", "a number from 0.0005 to 0.5", "'nan'"},
+        {{"--seed", "-1"}, "--seed", "a whole number", "'-1'"},
+        {{"--seed", "12x"}, "--seed", "a whole number", "'12x'"},
+        {{"--size", "800"}, "--size", "a size like 1280x720", "'800'"},
+        {{"--size", "0x600"}, "--size", "a size like 1280x720", "'0x600'"},
+        {{"--data-dir"}, "--data-dir", "a value, DIR", "the end of the line"},
+        {{"--data-dir", "--max-seconds", "1"}, "--data-dir", "a value, DIR", "the option --max-seconds"},
+        {{"--data-dir", ""}, "--data-dir", "a value that is not empty", "''"},
+        {{"--speed", "2"}, "--speed", "a known option", ""},
+        {{"--headless", "--seed", "1", "--speed"}, "--speed", "a known option", ""},
     };
     for (const Case& c : cases) {
         Parsed p;
-        std::string error;
-        EXPECT_FALSE(Declare(p).Parse(c.args, error));
-        EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+        const Status parsed = Declare(p).Parse(c.args);
+        ASSERT_FALSE(parsed) << c.option;
+        const Error& error = parsed.Err();
+        EXPECT_EQ(error.file, c.option) << error.Text();
+        EXPECT_EQ(error.where, "") << error.Text();
+        EXPECT_NE(error.expected.find(c.expected), std::string::npos) << error.Text();
+        EXPECT_EQ(error.found, c.found) << error.Text();
     }
 }
 
 TEST(CommandLineTest, ANumberLimitIsMetByTheDecimalItWasWrittenAs) {
     for (const std::string_view value : {"0.0005", "0.5"}) {
         Parsed p;
-        std::string error;
-        EXPECT_TRUE(Declare(p).Parse({"--fixed-dt", value}, error)) << error;
+        const Status parsed = Declare(p).Parse({"--fixed-dt", value});
+        EXPECT_TRUE(parsed) << parsed.Err().Text();
     }
     Parsed p;
-    std::string error;
-    EXPECT_TRUE(Declare(p).Parse({"--max-seconds", "0"}, error)) << error;
+    const Status parsed = Declare(p).Parse({"--max-seconds", "0"});
+    EXPECT_TRUE(parsed) << parsed.Err().Text();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "game/core/save/TemporaryFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,8 +18,8 @@ std::string Text(const std::filesystem::path& file) {
 TEST(LogTest, TheFileRotatesKeepingAFewOldOnesOfBoundedSize) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "slingshot_log_test";
     std::filesystem::remove_all(folder);
-    std::string error;
-    ASSERT_TRUE(Log::OpenFile(folder / "game.log", error, {.maxBytes = 2000, .keptFiles = 2})) << error;
+    const Status opened = Log::OpenFile(folder / "game.log", {.maxBytes = 2000, .keptFiles = 2});
+    ASSERT_TRUE(opened) << opened.Err().Text();
     Log::SetConsoleEnabled(false);
     for (int i = 0; i < 300; ++i)
         Log::Info("entry {:04} of a long run that keeps writing", i);
@@ -32,6 +34,17 @@ TEST(LogTest, TheFileRotatesKeepingAFewOldOnesOfBoundedSize) {
     EXPECT_NE(Text(folder / "game.log").find("entry 0299"), std::string::npos) << "the newest entries";
     EXPECT_NE(Text(folder / "game.1.log").find("entry 02"), std::string::npos);
     std::filesystem::remove_all(folder);
+}
+
+TEST(LogTest, AFileThatCannotBeOpenedIsAnErrorNamingIt) {
+    Tavrine::Test::TemporaryFolder folder;
+    std::ofstream(folder.Path() / "logs") << "a file where the log folder should be";
+    const std::filesystem::path file = folder.Path() / "logs" / "game.log";
+    const Status opened = Log::OpenFile(file);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.Err().file, file.string());
+    EXPECT_EQ(opened.Err().expected, "a log file that can be opened");
+    EXPECT_FALSE(opened.Err().found.empty()) << "the system's reason";
 }
 
 } // namespace

@@ -19,8 +19,8 @@ struct TempDir {
 TEST(PathsTest, CreatesTheDataFolder) {
     TempDir tmp;
     Paths paths;
-    std::string error;
-    ASSERT_TRUE(paths.Init(tmp.path / "a" / "b", "content", error)) << error;
+    const Status ready = paths.Init(tmp.path / "a" / "b", "content");
+    ASSERT_TRUE(ready) << ready.Err().Text();
     EXPECT_TRUE(std::filesystem::is_directory(tmp.path / "a" / "b"));
     EXPECT_EQ(paths.LogFile(), paths.PersistentDataPath() / "logs" / "game.log");
 }
@@ -30,10 +30,11 @@ TEST(PathsTest, AFolderThatCannotBeCreatedIsAClearError) {
     std::filesystem::create_directories(tmp.path);
     std::ofstream(tmp.path / "file") << "x";
     Paths paths;
-    std::string error;
-    EXPECT_FALSE(paths.Init(tmp.path / "file" / "data", "content", error));
-    EXPECT_NE(error.find("cannot create the data folder"), std::string::npos) << error;
-    EXPECT_NE(error.find((tmp.path / "file" / "data").string()), std::string::npos) << error;
+    const Status ready = paths.Init(tmp.path / "file" / "data", "content");
+    ASSERT_FALSE(ready);
+    EXPECT_EQ(ready.Err().file, (tmp.path / "file" / "data").string());
+    EXPECT_EQ(ready.Err().expected, "a data folder that can be created");
+    EXPECT_FALSE(ready.Err().found.empty()) << "the system's reason";
 }
 
 TEST(PathsTest, DefaultFollowsXdgDataHomeThenHome) {

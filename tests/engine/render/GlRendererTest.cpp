@@ -30,12 +30,13 @@ protected:
             GTEST_SKIP() << "no GL context here: " << opened.Err().Text();
         }
         window = std::move(*opened);
-        std::string error;
-        ASSERT_TRUE(font.Load(Font::DefaultFile(), error)) << error;
+        const Status baked = font.Load(Font::DefaultFile());
+        ASSERT_TRUE(baked) << baked.Err().Text();
         wood = materials.Add({"wood", {0.9f, 0.2f, 0.1f, 1}, {}, {1, 1}, false, true});
         grey = materials.Add({"grey", {0.9f, 0.2f, 0.1f, 1}, {}, {1, 1}, true, true});
-        renderer = CreateGlRenderer(materials, font, error);
-        ASSERT_NE(renderer, nullptr) << error;
+        Result<std::unique_ptr<Renderer>> created = CreateGlRenderer(materials, font);
+        ASSERT_TRUE(created) << created.Err().Text();
+        renderer = std::move(*created);
         frame.camera.SetViewport({320, 180});
         frame.camera.SetPose({0, 0, -5}, glm::quat(1, 0, 0, 0));
         frame.lighting.skyTop = frame.lighting.skyHorizon = {0, 0, 1};
@@ -45,10 +46,9 @@ protected:
         window.reset();
     }
     glm::u8vec4 Pixel(int x, int y) {
-        Image image;
-        std::string error;
-        EXPECT_TRUE(renderer->ReadPixels(image, error)) << error;
-        return image.At(x, y);
+        const Result<Image> image = renderer->ReadPixels();
+        EXPECT_TRUE(image) << image.Err().Text();
+        return image ? image->At(x, y) : glm::u8vec4(0);
     }
 
     std::unique_ptr<Window> window;
@@ -94,12 +94,12 @@ TEST_F(GlRendererTest, SkinningMovesVerticesByTheirBone) {
 TEST_F(GlRendererTest, ScreenshotWritesThePng) {
     renderer->Render(frame);
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "slingshot_gl_test.png";
-    std::string error;
-    ASSERT_TRUE(renderer->Screenshot(file, error)) << error;
-    Image image;
-    ASSERT_TRUE(Image::Load(file, image, error)) << error;
-    EXPECT_EQ(image.width, 320);
-    EXPECT_EQ(image.height, 180);
+    const Status written = renderer->Screenshot(file);
+    ASSERT_TRUE(written) << written.Err().Text();
+    const Result<Image> image = Image::Load(file);
+    ASSERT_TRUE(image) << image.Err().Text();
+    EXPECT_EQ(image->width, 320);
+    EXPECT_EQ(image->height, 180);
     std::filesystem::remove(file);
 }
 

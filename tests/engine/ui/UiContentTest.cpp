@@ -22,7 +22,6 @@ int OpaquePixels(const Engine::UiSpriteAtlas& atlas, const Engine::UiSprite& spr
 
 TEST(UiContent, EveryIconTheScreensNeedIsDrawn) {
     UiFixture f;
-    std::string error;
     ASSERT_TRUE(Engine::Testing::Loaded(f.ui.LoadContent(SLINGSHOT_CONTENT_DIR)));
     const char* icons[] = {"coin",     "door",  "stone", "arrow", "soldier", "archer",
                            "horseman", "bard",  "boss",  "mark",  "hand",    "advert",
@@ -41,7 +40,8 @@ TEST(UiContent, EveryIconTheScreensNeedIsDrawn) {
         EXPECT_TRUE(sprite->Sliced()) << frame << " stretches as a nine-slice frame";
     }
     // The atlas, for a look: build/.../Testing or the temporary folder.
-    EXPECT_TRUE(f.ui.Sprites().Atlas().WritePng(Engine::Testing::TestFile("atlas.png"), error)) << error;
+    EXPECT_TRUE(
+        Engine::Testing::Loaded(f.ui.Sprites().Atlas().WritePng(Engine::Testing::TestFile("atlas.png"))));
 }
 
 TEST(UiContent, EveryLayoutIsReadAndBuilds) {

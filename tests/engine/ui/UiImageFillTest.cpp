@@ -84,8 +84,8 @@ TEST(UiImageFill, SlicedBarsKeepTheirBordersAndClipToTheFill) {
     def.name = "rounded";
     def.size = {64, 64};
     def.border = {24, 24, 24, 24};
-    std::string error;
-    ASSERT_TRUE(f.ui.Sprites().Add(def, error)) << error;
+    const Engine::Status added = f.ui.Sprites().Add(def);
+    ASSERT_TRUE(added) << added.Err().Text();
     f.image->sprite = "rounded";
     EXPECT_NEAR(f.Area(UiImage::Fill::None, 1), 400.0 * 100.0, 1e-2);
     EXPECT_EQ(f.list.TriangleCount(), 18u) << "nine cells of two triangles";

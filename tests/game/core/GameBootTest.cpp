@@ -108,8 +108,8 @@ TEST(GameBootLoadTest, TheGameRefusesToLoadBeforeTheModulesItsContentIsCheckedAg
           Case{true, true, false, "no render module"}}) {
         Tavrine::Test::TemporaryFolder folder;
         Engine::Runtime runtime;
-        std::string error;
-        ASSERT_TRUE(runtime.GetPaths().Init(folder.Path().string(), SLINGSHOT_CONTENT_DIR, error)) << error;
+        const Engine::Status ready = runtime.GetPaths().Init(folder.Path().string(), SLINGSHOT_CONTENT_DIR);
+        ASSERT_TRUE(ready) << ready.Err().Text();
         if (c.animation)
             Engine::AnimationWorld::Install(runtime);
         if (c.ui)

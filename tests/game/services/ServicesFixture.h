@@ -38,8 +38,8 @@ struct ServicesFixture {
         std::random_device seed;
         folder = std::filesystem::temp_directory_path() /
                  ("slingshot-services-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-        std::string error;
-        EXPECT_TRUE(runtime.GetPaths().Init(folder, "content", error)) << error;
+        const Engine::Status ready = runtime.GetPaths().Init(folder, "content");
+        EXPECT_TRUE(ready) << ready.Err().Text();
         config.adsConfig.applovin.sdkKey = "test-key";
         config.adsConfig.applovin.android = {"inter-android", "video-android", "banner-android"};
         config.adsConfig.applovin.ios = {"inter-ios", "video-ios", "banner-ios"};

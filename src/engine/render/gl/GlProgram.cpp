@@ -6,7 +6,7 @@ namespace Engine {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* source, const char* defines, std::string& error) {
+Result<GLuint> Compile(const std::string& program, GLenum type, const char* source, const char* defines) {
     const GLuint shader = glCreateShader(type);
     const char* parts[] = {GlDialect::kShaderHeader, defines, source};
     glShaderSource(shader, 3, parts, nullptr);
@@ -18,9 +18,11 @@ GLuint Compile(GLenum type, const char* source, const char* defines, std::string
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
         glGetShaderInfoLog(shader, length, nullptr, log.data());
-        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
         glDeleteShader(shader);
-        return 0;
+        return Error{"",
+                     "the " + program + " program's " + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                         " shader",
+                     "a shader that compiles", log.data()};
     }
     return shader;
 }
@@ -33,31 +35,30 @@ GlProgram::~GlProgram() {
     }
 }
 
-bool GlProgram::Build(const char* vertex, const char* fragment, const char* defines, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, error);
-    if (vs == 0) {
-        return false;
-    }
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, error);
-    if (fs == 0) {
-        glDeleteShader(vs);
-        return false;
+Status GlProgram::Build(const std::string& name, const char* vertex, const char* fragment,
+                        const char* defines) {
+    const Result<GLuint> vs = Compile(name, GL_VERTEX_SHADER, vertex, defines);
+    if (!vs)
+        return vs.Err();
+    const Result<GLuint> fs = Compile(name, GL_FRAGMENT_SHADER, fragment, defines);
+    if (!fs) {
+        glDeleteShader(*vs);
+        return fs.Err();
     }
     _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
+    glAttachShader(_program, *vs);
+    glAttachShader(_program, *fs);
     glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    glDeleteShader(*vs);
+    glDeleteShader(*fs);
     GLint ok = 0;
     glGetProgramiv(_program, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[1024] = {};
         glGetProgramInfoLog(_program, sizeof log, nullptr, log);
-        error = std::string("shader link: ") + log;
-        return false;
+        return Error{"", "the " + name + " program", "a program that links", log};
     }
-    return true;
+    return {};
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/render/gl/GlDialect.h"
 
 #include <string>
@@ -14,8 +15,9 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    /// Compiles and links; `defines` lines go after the version line. False with the log on failure.
-    bool Build(const char* vertex, const char* fragment, const char* defines, std::string& error);
+    /// Compiles and links; `defines` lines go after the version line. An error with GL's log on failure,
+    /// placed at the program's `name` ("the interface program's fragment shader").
+    Status Build(const std::string& name, const char* vertex, const char* fragment, const char* defines);
     void Use() const { glUseProgram(_program); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
 

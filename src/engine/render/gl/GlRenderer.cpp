@@ -7,6 +7,7 @@
 #include "engine/render/gl/GlShaders.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -64,16 +65,23 @@ GLuint UploadTexture(const Image& image, bool repeat, bool mipmaps = true) {
     return texture;
 }
 
+/// The oldest GL error since the last check, as the error of `where`.
+Status CheckGl(const char* where, const char* expected) {
+    if (const GLenum code = glGetError(); code != GL_NO_ERROR)
+        return Error{"", where, expected, fmt::format("GL error 0x{:x}", code)};
+    return {};
+}
+
 class GlRenderer final : public Renderer {
 public:
     GlRenderer(const MaterialLibrary& materials) : _materials(materials) {}
     ~GlRenderer() override;
 
-    bool Init(const Font& font, std::string& error);
+    Status Init(const Font& font);
     MeshHandle CreateMesh(const MeshData& mesh) override;
     void DestroyMesh(MeshHandle mesh) override;
     void Render(const RenderFrame& frame) override;
-    bool ReadPixels(Image& out, std::string& error) override;
+    Result<Image> ReadPixels() override;
     void Finish() override { glFinish(); }
     RenderStats Stats() const override { return _stats; }
 
@@ -117,14 +125,23 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(2, buffers);
 }
 
-bool GlRenderer::Init(const Font& font, std::string& error) {
-    if (!_lit.Build(GlShaders::kLitVertex, GlShaders::kLitFragment, "", error) ||
-        !_skinned.Build(GlShaders::kLitVertex, GlShaders::kLitFragment, "#define SKINNED 1\n", error) ||
-        !_sprite.Build(GlShaders::kSpriteVertex, GlShaders::kSpriteFragment, "", error) ||
-        !_text.Build(GlShaders::kSpriteVertex, GlShaders::kTextFragment, "", error) ||
-        !_sky.Build(GlShaders::kSkyVertex, GlShaders::kSkyFragment, "", error)) {
-        return false;
-    }
+Status GlRenderer::Init(const Font& font) {
+    const struct {
+        const char* name;
+        GlProgram& program;
+        const char* vertex;
+        const char* fragment;
+        const char* defines;
+    } programs[] = {
+        {"lit", _lit, GlShaders::kLitVertex, GlShaders::kLitFragment, ""},
+        {"skinned", _skinned, GlShaders::kLitVertex, GlShaders::kLitFragment, "#define SKINNED 1\n"},
+        {"sprite", _sprite, GlShaders::kSpriteVertex, GlShaders::kSpriteFragment, ""},
+        {"text", _text, GlShaders::kSpriteVertex, GlShaders::kTextFragment, ""},
+        {"sky", _sky, GlShaders::kSkyVertex, GlShaders::kSkyFragment, ""},
+    };
+    for (const auto& p : programs)
+        if (Status built = p.program.Build(p.name, p.vertex, p.fragment, p.defines); !built)
+            return built;
     _litU.Find(_lit);
     _skinnedU.Find(_skinned);
     _spriteViewProj = _sprite.Uniform("uViewProj");
@@ -158,7 +175,7 @@ bool GlRenderer::Init(const Font& font, std::string& error) {
                           reinterpret_cast<void*>(offsetof(EffectVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndices);
     glBindVertexArray(0);
-    return glGetError() == GL_NO_ERROR || (error = "GL reported an error while setting up", false);
+    return CheckGl("the renderer's setup", "buffers and textures made without a GL error");
 }
 
 MeshHandle GlRenderer::CreateMesh(const MeshData& data) {
@@ -378,34 +395,28 @@ void GlRenderer::Render(const RenderFrame& frame) {
     glBindVertexArray(0);
 }
 
-bool GlRenderer::ReadPixels(Image& out, std::string& error) {
-    if (_lastViewport.x <= 0 || _lastViewport.y <= 0) {
-        error = "no frame has been rendered yet";
-        return false;
-    }
-    out = Image::Filled(_lastViewport.x, _lastViewport.y, {0, 0, 0, 255});
+Result<Image> GlRenderer::ReadPixels() {
+    if (_lastViewport.x <= 0 || _lastViewport.y <= 0)
+        return Error{"", "the frame", "a drawn image", "none: no frame has been rendered yet"};
+    Image out = Image::Filled(_lastViewport.x, _lastViewport.y, {0, 0, 0, 255});
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     out.FlipVertically();
     for (std::size_t i = 3; i < out.pixels.size(); i += 4) {
         out.pixels[i] = 255; // the back buffer's alpha holds blending leftovers
     }
-    if (glGetError() != GL_NO_ERROR) {
-        error = "reading the frame back failed";
-        return false;
-    }
-    return true;
+    if (Status read = CheckGl("the frame", "an image read back without a GL error"); !read)
+        return read.Err();
+    return out;
 }
 
 } // namespace
 
-std::unique_ptr<Renderer> CreateGlRenderer(const MaterialLibrary& materials, const Font& font,
-                                           std::string& error) {
+Result<std::unique_ptr<Renderer>> CreateGlRenderer(const MaterialLibrary& materials, const Font& font) {
     auto renderer = std::make_unique<GlRenderer>(materials);
-    if (!renderer->Init(font, error)) {
-        return nullptr;
-    }
-    return renderer;
+    if (Status ready = renderer->Init(font); !ready)
+        return ready.Err();
+    return std::unique_ptr<Renderer>(std::move(renderer));
 }
 
 } // namespace Engine

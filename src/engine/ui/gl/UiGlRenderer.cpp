@@ -84,11 +84,9 @@ public:
         glDeleteVertexArrays(1, &_vao);
     }
 
-    bool Init(const Image& fontAtlas, std::string& error) {
-        if (!_program.Build(kUiVertex, kUiFragment, "", error)) {
-            error = "interface shader: " + error;
-            return false;
-        }
+    Status Init(const Image& fontAtlas) {
+        if (Status built = _program.Build("interface", kUiVertex, kUiFragment, ""); !built)
+            return built;
         _viewport = _program.Uniform("uViewport");
         _program.Use();
         glUniform1i(_program.Uniform("uSprites"), 0);
@@ -111,7 +109,7 @@ public:
         attribute(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, outline));
         attribute(4, 2, GL_UNSIGNED_BYTE, GL_FALSE, offsetof(UiVertex, kind));
         glBindVertexArray(0);
-        return true;
+        return {};
     }
 
     void Draw(const UiDrawList& list, const UiSpriteAtlas& atlas, glm::vec2 viewport) override {
@@ -159,11 +157,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<UiRenderer> CreateGlUiRenderer(const Image& fontAtlas, std::string& error) {
+Result<std::unique_ptr<UiRenderer>> CreateGlUiRenderer(const Image& fontAtlas) {
     auto renderer = std::make_unique<UiGlRenderer>();
-    if (!renderer->Init(fontAtlas, error))
-        return nullptr;
-    return renderer;
+    if (Status ready = renderer->Init(fontAtlas); !ready)
+        return ready.Err();
+    return std::unique_ptr<UiRenderer>(std::move(renderer));
 }
 
 } // namespace Engine

@@ -31,11 +31,9 @@ SettingsService::SettingsService(const std::filesystem::path& persistentDataPath
     : _file(persistentDataPath / fileName), _audio(audio) {
     std::error_code code;
     if (std::filesystem::exists(_file, code)) {
-        std::string text, error;
-        Engine::Result<PlayerSettings> read =
-            Engine::ReadTextFile(_file, text, error)
-                ? PlayerSettings::FromJson(text, _file.string())
-                : Engine::Error{_file.string(), "", "a readable file", error};
+        const Engine::Result<std::string> text = Engine::ReadTextFile(_file);
+        const Engine::Result<PlayerSettings> read = text ? PlayerSettings::FromJson(*text, _file.string())
+                                                         : Engine::Result<PlayerSettings>(text.Err());
         if (read) {
             _settings = *read;
         } else {
