@@ -37,10 +37,19 @@ TEST_F(BattleScenarioTest, ALevelLeftAloneIsLostWhenTheDoorFalls) {
             {{"initDelaySeconds", 0}}, 40.1),
         0)
         << Output();
-    bool lost = false;
-    for (const auto& e : Events())
-        lost = lost || (e["name"] == "level_finish" && e["params"]["result"] == "lose");
-    EXPECT_TRUE(lost);
+    double started = -1, finished = -1, played = -1;
+    for (const auto& e : Events()) {
+        if (e["name"] == "level_start")
+            started = e["time"];
+        if (e["name"] == "level_finish" && e["params"]["result"] == "lose") {
+            finished = e["time"];
+            played = e["params"]["time"];
+        }
+    }
+    ASSERT_GT(finished, 0) << "lost";
+    // Its time is the time played, from the level's start to the door's fall.
+    EXPECT_NEAR(played, finished - started, 0.05);
+    EXPECT_GT(played, 10);
     const nlohmann::json end = Snapshot("end.json");
     EXPECT_FALSE(end["game"].contains("door")) << end["game"].dump();
     // The attackers' blows and the door's fall were heard.
