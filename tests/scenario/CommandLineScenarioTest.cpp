@@ -25,7 +25,7 @@ TEST(CommandLineScenarioTest, EachFaultIsNamedAndStopsTheGameBeforeItStarts) {
         {"--headless --record missing/run.json", 2,
          "--record: missing/run.json: expected a file in an existing folder"},
         {"--headless --snapshot .", 2, "--snapshot: .: expected a file that can be written (found a folder)"},
-        {"--max-seconds 0.1", 1, "no window could be opened: there is no display"},
+        {"--max-seconds 0.1", 1, "at the window: expected a display to open it on"},
     };
     for (const Case& c : cases) {
         Tavrine::Test::TemporaryFolder folder;

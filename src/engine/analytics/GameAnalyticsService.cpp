@@ -2,19 +2,18 @@
 
 #include "engine/core/Log.h"
 
-#include <stdexcept>
-
 namespace Engine {
 
-void GameAnalyticsService::Initialize() {
+Status GameAnalyticsService::Initialize() {
     if (!_objectPresent)
-        throw std::runtime_error("GameAnalytics: there is no game-analytics object to initialise");
+        return Error{"GameAnalytics", "", "a game-analytics object to initialise", "none"};
     if (_initialized) {
         Log::Info("GameAnalytics: already initialised");
-        return;
+        return {};
     }
     _initialized = true;
     Log::Info("GameAnalytics: initialised");
+    return {};
 }
 
 void GameAnalyticsService::SetEnabledEventSubmission(bool enabled) {

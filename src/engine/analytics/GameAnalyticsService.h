@@ -1,12 +1,14 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 namespace Engine {
 
 /// The local game-analytics SDK. Like such SDKs, it needs its scene object before it can initialise.
 class GameAnalyticsService {
 public:
-    /// Initialises; throws std::runtime_error when its scene object does not exist.
-    void Initialize();
+    /// Initialises; an error when its scene object does not exist.
+    Status Initialize();
     bool IsInitialized() const { return _initialized; }
     void SetEnabledEventSubmission(bool enabled);
     bool EventSubmissionEnabled() const { return _eventSubmission; }

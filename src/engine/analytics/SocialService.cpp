@@ -2,20 +2,19 @@
 
 #include "engine/core/Log.h"
 
-#include <stdexcept>
-
 namespace Engine {
 
-void SocialService::Init(double now) {
+Status SocialService::Init(double now) {
     if (_initFails)
-        throw std::runtime_error("Social: the SDK failed to initialise");
+        return Error{"Social", "", "an SDK that initialises", "a failure to initialise"};
     if (_readyAt || _initialized) {
         Log::Info("Social: already initialising");
-        return;
+        return {};
     }
     Log::Info("Social: initialising");
     _readyAt = now + _initSeconds;
     Update(now);
+    return {};
 }
 
 void SocialService::Update(double now) {

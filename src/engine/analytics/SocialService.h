@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Result.h"
+
 #include <optional>
 
 namespace Engine {
@@ -8,11 +10,11 @@ namespace Engine {
 /// advertiser-tracking flag. It logs what it is asked to do.
 class SocialService {
 public:
-    /// `initSeconds`: real time from Init until it reports itself initialised. `initFails`: Init throws.
+    /// `initSeconds`: real time from Init until it reports itself initialised. `initFails`: Init fails.
     SocialService(float initSeconds, bool initFails) : _initSeconds(initSeconds), _initFails(initFails) {}
 
-    /// Starts initialising at real time `now`; throws std::runtime_error when set to fail.
-    void Init(double now);
+    /// Starts initialising at real time `now`; an error when set to fail.
+    Status Init(double now);
     /// Finishes the initialisation once its time has come.
     void Update(double now);
     bool IsInitialized() const { return _initialized; }

@@ -42,7 +42,7 @@ rcConfig ConfigFor(const NavInput& input, const NavBakeSettings& s) {
 
 } // namespace
 
-bool DetourWorld::Build(const NavInput& input, const NavBakeSettings& settings, std::string& error) {
+Status DetourWorld::Build(const NavInput& input, const NavBakeSettings& settings) {
     rcContext context(false);
     rcConfig config = ConfigFor(input, settings);
     const int vertexCount = static_cast<int>(input.vertices.size() / 3);
@@ -51,9 +51,8 @@ bool DetourWorld::Build(const NavInput& input, const NavBakeSettings& settings, 
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,
                                        config.bmax, config.cs, config.ch)) {
-        error =
-            fmt::format("the height field of {} by {} cells could not be made", config.width, config.height);
-        return false;
+        return Error{"", "the height field",
+                     fmt::format("{} by {} cells that can be allocated", config.width, config.height), ""};
     }
     // Walkable ground keeps the slope test; obstacles are solid but never walkable, tops included.
     std::vector<unsigned char> areas(triangleCount, RC_NULL_AREA);
@@ -64,8 +63,7 @@ bool DetourWorld::Build(const NavInput& input, const NavBakeSettings& settings, 
             areas[i] = RC_NULL_AREA;
     if (!rcRasterizeTriangles(&context, input.vertices.data(), vertexCount, input.triangles.data(),
                               areas.data(), triangleCount, *solid, config.walkableClimb)) {
-        error = "the triangles could not be rasterised";
-        return false;
+        return Error{"", "the triangles", "triangles that can be rasterised", ""};
     }
     rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
     rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
@@ -77,27 +75,23 @@ bool DetourWorld::Build(const NavInput& input, const NavBakeSettings& settings, 
         !rcErodeWalkableArea(&context, config.walkableRadius, *compact) ||
         !rcBuildDistanceField(&context, *compact) ||
         !rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
-        error = "the walkable regions could not be built";
-        return false;
+        return Error{"", "the walkable regions", "regions that can be built", ""};
     }
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
     if (!contours ||
         !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours)) {
-        error = "the region outlines could not be built";
-        return false;
+        return Error{"", "the region outlines", "outlines that can be built", ""};
     }
     RecastPtr<rcPolyMesh> polys(rcAllocPolyMesh());
     RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
     if (!polys || !detail || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polys) ||
         !rcBuildPolyMeshDetail(&context, *polys, *compact, config.detailSampleDist,
                                config.detailSampleMaxError, *detail)) {
-        error = "the polygons could not be built";
-        return false;
+        return Error{"", "the polygons", "polygons that can be built", ""};
     }
-    if (polys->npolys == 0) {
-        error = "no walkable surface is left after keeping the agent radius from walls and obstacles";
-        return false;
-    }
+    if (polys->npolys == 0)
+        return Error{"", "the walkable surface",
+                     "ground left after keeping the agent radius from walls and obstacles", "none"};
     for (int i = 0; i < polys->npolys; ++i)
         polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? walkFlag : 0;
 
@@ -125,21 +119,19 @@ bool DetourWorld::Build(const NavInput& input, const NavBakeSettings& settings, 
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
-        error = "the navigation mesh data could not be made (too many vertices for one tile?)";
-        return false;
+        return Error{"", "the navigation mesh data", "at most 65535 vertices for one tile",
+                     fmt::format("{} vertices", polys->nverts)};
     }
     mesh.reset(dtAllocNavMesh());
     if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
-        error = "the navigation mesh could not be initialised";
-        return false;
+        return Error{"", "the navigation mesh", "a mesh that can be initialised", ""};
     }
     query.reset(dtAllocNavMeshQuery());
     crowd.reset(dtAllocCrowd());
     if (!query || dtStatusFailed(query->init(mesh.get(), 2048)) || !crowd ||
         !crowd->init(settings.maxAgents, settings.maxAgentRadius, mesh.get())) {
-        error = "the mesh query or the crowd could not be made";
-        return false;
+        return Error{"", "the mesh query and the crowd", "a query and a crowd that can be made", ""};
     }
     // One moderate avoidance set-up for every agent: good enough steering at a fraction of the cost.
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
@@ -150,7 +142,7 @@ bool DetourWorld::Build(const NavInput& input, const NavBakeSettings& settings, 
     crowd->setObstacleAvoidanceParams(0, &avoidance);
     filter.setIncludeFlags(walkFlag);
     polygons = polys->npolys;
-    return true;
+    return {};
 }
 
 dtPolyRef DetourWorld::Nearest(const float* position, const float* extents, float* nearest) const {

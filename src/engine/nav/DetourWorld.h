@@ -2,6 +2,7 @@
 
 // The Detour side of NavMesh. Private to engine/nav: no public header includes it.
 
+#include "engine/core/Result.h"
 #include "engine/nav/NavBakeSettings.h"
 
 #include <DetourCrowd.h>
@@ -28,8 +29,8 @@ struct DetourDeleter {
 
 class DetourWorld {
 public:
-    /// Bakes `input`; false with a message in `error` when Recast or Detour fails.
-    bool Build(const NavInput& input, const NavBakeSettings& settings, std::string& error);
+    /// Bakes `input`; an error naming the step when Recast or Detour fails.
+    Status Build(const NavInput& input, const NavBakeSettings& settings);
 
     /// The polygon nearest `position` within a box of half size `extents`, and the point on it.
     dtPolyRef Nearest(const float* position, const float* extents, float* nearest) const;

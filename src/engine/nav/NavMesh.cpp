@@ -127,10 +127,13 @@ bool NavMesh::Bake(const NavBakeSettings& settings) {
             }
     });
     _detour = std::make_unique<DetourWorld>();
-    std::string error = anyWalkable ? "" : "the scene marks no walkable geometry with a collider";
-    if (!anyWalkable || !_detour->Build(input, settings, error)) {
+    const Status built = anyWalkable
+                             ? _detour->Build(input, settings)
+                             : Error{"", "the scene", "walkable geometry marked with a collider", "none"};
+    if (!built) {
         _detour = std::make_unique<DetourWorld>();
-        Log::Error("Navigation: the navigation mesh of \"{}\" was not baked: {}", _scene.Name(), error);
+        Log::Error("Navigation: the navigation mesh of \"{}\" was not baked: {}", _scene.Name(),
+                   built.Err().Text());
         return false;
     }
     _bakeMilliseconds =

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Guard.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -53,13 +54,7 @@ template <class Call> void Notify(SceneObject& object, const char* step, Call ca
         auto* receiver = dynamic_cast<PhysicsCallbacks*>(&b);
         if (!receiver || !b.IsActiveAndEnabled())
             continue;
-        try {
-            call(*receiver);
-        } catch (const std::exception& e) {
-            Log::Error("{}.{}: {}", b.TypeName(), step, e.what());
-        } catch (...) {
-            Log::Error("{}.{}: unknown exception", b.TypeName(), step);
-        }
+        Guarded(b, step, [&] { call(*receiver); });
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/render/gl/GlDialect.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 #include <glm/common.hpp>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ namespace {
 class SdlWindow final : public Window {
 public:
     ~SdlWindow() override;
-    bool Open(const WindowOptions& options, std::string& error);
+    Status Open(const WindowOptions& options);
 
     void PollEvents(Input& input, const WindowCallbacks& callbacks) override;
     void Present() override { SDL_GL_SwapWindow(_window); }
@@ -53,23 +54,19 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
+Status SdlWindow::Open(const WindowOptions& options) {
     // Touch drives the pointer itself; SDL's mouse events made from touches would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Error{"", "the video system", "SDL's video system started", SDL_GetError()};
     // Without a display SDL falls back to drivers that draw nowhere: a player would get a game that
     // runs unseen. Only hidden windows (benchmarks, tests) may render offscreen.
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!options.hidden && (driver == "offscreen" || driver == "dummy")) {
-        error = "no window could be opened: there is no display (DISPLAY and WAYLAND_DISPLAY are not "
-                "set, the video driver is \"" +
-                std::string(driver) + "\"); run with --headless, or under xvfb-run";
-        return false;
-    }
+    if (!options.hidden && (driver == "offscreen" || driver == "dummy"))
+        return Error{"", "the window", "a display to open it on (run with --headless, or under xvfb-run)",
+                     "no display: DISPLAY and WAYLAND_DISPLAY are not set, the video driver is \"" +
+                         std::string(driver) + "\""};
     if (GlDialect::kEs) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -88,22 +85,20 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     }
     _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.width, options.height, flags);
-    if (_window == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-    }
+    if (_window == nullptr)
+        return Error{"", "the window", fmt::format("a window of {}x{} pixels", options.width, options.height),
+                     SDL_GetError()};
     _context = SDL_GL_CreateContext(_window);
-    if (_context == nullptr) {
-        error = std::string("cannot create an OpenGL ") + (GlDialect::kEs ? "ES 3.0" : "3.3 core") +
-                " context: " + SDL_GetError();
-        return false;
-    }
+    if (_context == nullptr)
+        return Error{"", "the GL context",
+                     GlDialect::kEs ? "an OpenGL ES 3.0 context" : "an OpenGL 3.3 core context",
+                     SDL_GetError()};
     SDL_GL_MakeCurrent(_window, _context);
     SDL_GL_SetSwapInterval(0); // the runtime caps the frame rate itself
     Log::Info("Window {}x{} with {} on {}", options.width, options.height,
               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    return true;
+    return {};
 }
 
 glm::ivec2 SdlWindow::DrawableSize() const {
@@ -220,10 +215,8 @@ bool Window::IsKeyName(std::string_view name) {
 
 Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     auto window = std::make_unique<SdlWindow>();
-    std::string error;
-    if (!window->Open(options, error)) {
-        return Error{"", "the window", "a window with its GL context", error};
-    }
+    if (Status opened = window->Open(options); !opened)
+        return opened.Err();
     return std::unique_ptr<Window>(std::move(window));
 }
 

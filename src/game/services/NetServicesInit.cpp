@@ -19,6 +19,12 @@ Engine::OutsideServices& Services(Engine::Runtime& runtime) {
     return *services;
 }
 
+/// An outside SDK that did not start ends the SDK-initialised steps: the rest are skipped.
+void Started(const Engine::Status& started) {
+    if (!started)
+        throw std::runtime_error(started.Err().Text());
+}
+
 } // namespace
 
 void NetServicesInit::Start() {
@@ -47,7 +53,7 @@ void NetServicesInit::OnSdkInitializedEvent(const Engine::SdkConfiguration&) {
 
 void NetServicesInit::FbInit() {
     Engine::Runtime& runtime = GetRuntime();
-    Services(runtime).social.Init(runtime.GetTime().realtimeSinceStartup);
+    Started(Services(runtime).social.Init(runtime.GetTime().realtimeSinceStartup));
 }
 
 void NetServicesInit::InstantiateKept(const Engine::Template* prefab, const char* field) {
@@ -63,7 +69,7 @@ void NetServicesInit::AppMetricaInit() {
 
 void NetServicesInit::GameAnalyticsInit() {
     InstantiateKept(gameAnalyticsPrefab, "gameAnalyticsPrefab");
-    Services(GetRuntime()).gameAnalytics.Initialize();
+    Started(Services(GetRuntime()).gameAnalytics.Initialize());
 }
 
 void NetServicesInit::AppsFlyerInit(std::optional<bool> appTrackingStatus) {

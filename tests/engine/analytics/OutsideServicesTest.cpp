@@ -14,14 +14,18 @@ namespace {
 
 TEST(OutsideServicesTest, TheSocialSdkTakesItsTimeOrFails) {
     SocialService social(0.25f, false);
-    social.Init(1.0);
+    ASSERT_TRUE(social.Init(1.0));
     social.Update(1.24);
     EXPECT_FALSE(social.IsInitialized());
     social.Update(1.25);
     EXPECT_TRUE(social.IsInitialized());
 
     SocialService broken(0.3f, true);
-    EXPECT_THROW(broken.Init(0), std::runtime_error);
+    const Status started = broken.Init(0);
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.Err().file, "Social");
+    EXPECT_EQ(started.Err().expected, "an SDK that initialises");
+    EXPECT_EQ(started.Err().found, "a failure to initialise");
     broken.Update(10);
     EXPECT_FALSE(broken.IsInitialized());
 }
@@ -34,7 +38,11 @@ TEST(OutsideServicesTest, TheSdkObjectsWakeTheirServices) {
     OutsideServices& services = OutsideServices::Install(runtime, {}, "run");
     EXPECT_EQ(services.reporter.File(),
               runtime.GetPaths().PersistentDataPath() / "analytics" / "events.jsonl");
-    EXPECT_THROW(services.gameAnalytics.Initialize(), std::runtime_error);
+    const Status early = services.gameAnalytics.Initialize();
+    ASSERT_FALSE(early) << "no scene object yet";
+    EXPECT_EQ(early.Err().file, "GameAnalytics");
+    EXPECT_EQ(early.Err().expected, "a game-analytics object to initialise");
+    EXPECT_EQ(early.Err().found, "none");
 
     SceneManager& scenes = runtime.Scenes();
     scenes.Instantiate(OutsideServices::EventReporterTemplate());
@@ -42,7 +50,7 @@ TEST(OutsideServicesTest, TheSdkObjectsWakeTheirServices) {
     SceneObject& gameAnalytics = scenes.Instantiate(OutsideServices::GameAnalyticsTemplate());
     EXPECT_TRUE(services.reporter.Activated());
     EXPECT_TRUE(services.attribution.IsStarted());
-    services.gameAnalytics.Initialize();
+    ASSERT_TRUE(services.gameAnalytics.Initialize());
     EXPECT_TRUE(services.gameAnalytics.IsInitialized());
     scenes.Destroy(gameAnalytics);
     runtime.Frame(0.1f, 0.1f, false);

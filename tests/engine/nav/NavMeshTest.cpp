@@ -174,9 +174,26 @@ TEST(NavMeshBakeTest, ASceneWithoutWalkableGeometryIsNotBakedAndSaysSo) {
     block.AddBehaviour<Collider>().SetBox({2, 2, 2});
     block.AddBehaviour<NavGeometry>(NavGeometry::Kind::Obstacle);
     EXPECT_FALSE(NavMesh::Of(f.Scenes().Active()).Bake({}));
-    EXPECT_EQ(log.Count(LogLevel::Error, "no walkable geometry"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "was not baked: at the scene: expected walkable geometry marked with a "
+                        "collider (found none)"),
+              1);
     glm::vec3 p;
     EXPECT_FALSE(NavMesh::Of(f.Scenes().Active()).SamplePosition({0, 0, 0}, 10, p));
+}
+
+TEST(NavMeshBakeTest, GroundNarrowerThanTheAgentsIsNotBakedAndTheStepIsNamed) {
+    RuntimeFixture f;
+    LogCapture log;
+    SceneObject& ledge = f.Scenes().CreateObject("ledge");
+    ledge.AddBehaviour<Collider>().SetBox({0.4f, 0.2f, 0.4f});
+    ledge.AddBehaviour<NavGeometry>(NavGeometry::Kind::Walkable);
+    NavBakeSettings settings;
+    settings.agentRadius = 0.5f;
+    EXPECT_FALSE(NavMesh::Of(f.Scenes().Active()).Bake(settings));
+    EXPECT_EQ(log.Count(LogLevel::Error, "was not baked: at the walkable surface: expected ground left after "
+                                         "keeping the agent radius from walls and obstacles (found none)"),
+              1);
 }
 
 } // namespace

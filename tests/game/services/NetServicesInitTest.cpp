@@ -57,7 +57,8 @@ TEST(NetServicesInitTest, ASocialSdkFailureSkipsTheRestButTheSequenceStillEnds) 
     f.Seconds(5);
     EXPECT_EQ(
         f.log.Count(LogLevel::Error,
-                    "NetServicesInit.OnSdkInitializedEventExceptionSocial: the SDK failed to initialise"),
+                    "NetServicesInit.OnSdkInitializedEventExceptionSocial: expected an SDK that initialises "
+                    "(found a failure to initialise)"),
         1);
     EXPECT_EQ(f.log.Count(LogLevel::Info, "NetServicesInit.OnInitializedEvent"), 1);
     EXPECT_FALSE(f.services->reporter.Activated());
