@@ -4,7 +4,8 @@
 // (perception, the brain, the attack cycle, blows, damage, deaths, bodies, the door). The soldiers
 // are made too tough to die, so that every measured frame is a frame of the full fight. Against the
 // same field and steps with nobody on it; "frameShare" is the frame's cost on one core (the thread's
-// CPU time) as a share of 16.7 ms.
+// CPU time) as a share of 16.7 ms, and "allocations" the heap allocations of a frame (the goal is none).
+#include "AllocationCount.h"
 #include "Figures.h"
 #include "ecs/Systems.h"
 #include "ecs/World.h"
@@ -173,15 +174,18 @@ void Battle(benchmark::State& state, int perTeam) {
     for (int i = 0; i < 60 * 8; ++i)
         field.Frame(); // the blocks meet and fight
     double spent = 0;
+    const std::uint64_t allocationsBefore = Bench::AllocationCount();
     for (auto _ : state) {
         const double start = ThreadMilliseconds();
         field.Frame();
         spent += ThreadMilliseconds() - start;
     }
+    const std::uint64_t allocations = Bench::AllocationCount() - allocationsBefore;
     std::int64_t fighting = 0;
     for (Ecs::Entity e : field.world.Filter<Ecs::Inc<AiAttack>>())
         fighting += field.world.Get<AiAttack>(e).state == AiAttack::State::Attack;
     Bench::SetCounter(state, "frameShare", spent / frameBudgetMs * 100, "% of a 16.7 ms frame");
+    Bench::SetCounter(state, "allocations", double(allocations), "heap allocations per frame");
     Bench::SetCounter(state, "swinging", double(fighting) * double(state.iterations()),
                       "soldiers in their attack state at the end");
 }
