@@ -32,8 +32,13 @@ int Fail(int status, const std::string& message) {
     return status;
 }
 
-/// "A-B" or "A", both within 1..count and A <= B; the message says what is wrong.
-bool ParseLevels(std::string_view text, int count, int& first, int& last, std::string& error) {
+/// The first and last level of "A-B" or "A", both within 1..count and A <= B; the error says what is wrong.
+Engine::Result<std::pair<int, int>> ParseLevels(std::string_view text, int count) {
+    const auto refused = [&](std::string expected) {
+        return Engine::Error{"--levels", "", std::move(expected), fmt::format("\"{}\"", text)};
+    };
+    int first = 0;
+    int last = 0;
     const auto number = [](std::string_view part, int& value) {
         const auto [end, failed] = std::from_chars(part.data(), part.data() + part.size(), value);
         return failed == std::errc() && end == part.data() + part.size() && !part.empty();
@@ -41,15 +46,11 @@ bool ParseLevels(std::string_view text, int count, int& first, int& last, std::s
     const std::size_t dash = text.find('-');
     const std::string_view a = text.substr(0, dash);
     const std::string_view b = dash == std::string_view::npos ? a : text.substr(dash + 1);
-    if (!number(a, first) || !number(b, last)) {
-        error = fmt::format("--levels: expected A-B or A with whole numbers, found \"{}\"", text);
-        return false;
-    }
-    if (first < 1 || last > count || first > last) {
-        error = fmt::format("--levels: expected levels from 1 to {} with A <= B, found \"{}\"", count, text);
-        return false;
-    }
-    return true;
+    if (!number(a, first) || !number(b, last))
+        return refused("A-B or A with whole numbers");
+    if (first < 1 || last > count || first > last)
+        return refused(fmt::format("levels from 1 to {} with A <= B", count));
+    return std::pair(first, last);
 }
 
 /// The terminal's progress bar, redrawn on one line after every attempt.
@@ -96,10 +97,12 @@ int RunBalanceTool(int argc, char** argv) {
         return Fail(1, "the levels come from the configuration: " + config.Err().Text());
     BalanceSettings settings;
     settings.lastLevel = int(config->level.levels.size());
-    std::string error;
-    if (!levels.empty() &&
-        !ParseLevels(levels, settings.lastLevel, settings.firstLevel, settings.lastLevel, error))
-        return Fail(2, error + "\n" + kUsage);
+    if (!levels.empty()) {
+        const Engine::Result<std::pair<int, int>> range = ParseLevels(levels, settings.lastLevel);
+        if (!range)
+            return Fail(2, range.Err().Text() + "\n" + kUsage);
+        std::tie(settings.firstLevel, settings.lastLevel) = *range;
+    }
     settings.passes = int(passes);
     settings.skill = skill;
     settings.seeds = int(seeds);

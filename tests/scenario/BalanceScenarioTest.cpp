@@ -15,10 +15,10 @@ TEST_F(BalanceScenarioTest, BadArgumentsAreRefusedByNameAndNothingIsPlayed) {
         const char* message;
     };
     const Case cases[] = {
-        {"--levels 0-3", "--levels: expected levels from 1 to 27 with A <= B, found \"0-3\""},
-        {"--levels 3-2", "--levels: expected levels from 1 to 27 with A <= B, found \"3-2\""},
+        {"--levels 0-3", "--levels: expected levels from 1 to 27 with A <= B (found \"0-3\")"},
+        {"--levels 3-2", "--levels: expected levels from 1 to 27 with A <= B (found \"3-2\")"},
         {"--levels 1-28", "--levels: expected levels from 1 to 27"},
-        {"--levels one-two", "--levels: expected A-B or A with whole numbers, found \"one-two\""},
+        {"--levels one-two", "--levels: expected A-B or A with whole numbers (found \"one-two\")"},
         {"--levels 2-", "--levels: expected A-B or A with whole numbers"},
         {"--passes 0", "--passes: expected 1 to 100, found 0"},
         {"--seeds 1001", "--seeds: expected 1 to 1000, found 1001"},
