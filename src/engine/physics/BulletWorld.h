@@ -112,7 +112,13 @@ public:
         btRigidBody* a = nullptr;
         btRigidBody* b = nullptr;
     };
-    std::unordered_map<Joint*, JointState> joints;
+    struct JointEntry {
+        Joint* joint;
+        JointState state;
+    };
+    /// In the order the joints were enabled: their constraints reach the solver in this order, so a
+    /// seeded run does not depend on where the joints happen to sit in memory.
+    std::vector<JointEntry> joints;
     std::vector<PhysicsEvent> events;
 
     mutable btSphereShape querySphere{1};

@@ -4,6 +4,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
@@ -28,14 +30,16 @@ void Release(btDiscreteDynamicsWorld& world, BulletWorld::JointState& state) {
 } // namespace
 
 void PhysicsWorld::RefreshJoint(Joint& joint, bool enabled) {
-    auto it = _bullet->joints.find(&joint);
-    if (it != _bullet->joints.end()) {
-        Release(_bullet->World(), it->second);
-        _bullet->joints.erase(it);
+    auto& joints = _bullet->joints;
+    auto it =
+        std::find_if(joints.begin(), joints.end(), [&](const auto& entry) { return entry.joint == &joint; });
+    if (it != joints.end()) {
+        Release(_bullet->World(), it->state);
+        joints.erase(it);
     }
     if (!enabled)
         return;
-    _bullet->joints[&joint];
+    joints.push_back({&joint, {}});
     ConnectJoints();
 }
 
