@@ -1,5 +1,6 @@
 // The heads-up widgets of a level in play, seen in the snapshots of a headless seeded run.
 #include "PlayedGame.h"
+#include "engine/platform/DebugUi.h"
 
 namespace {
 
@@ -75,6 +76,24 @@ TEST_F(HudScenarioTest, TheDoorBarIsEmptyInTheFrameTheDoorFalls) {
     const nlohmann::json fallen = Snapshot("frame" + std::to_string(fall) + ".json");
     EXPECT_GT(Fill(before, "game.doorBarFill"), 0) << before["game"].dump();
     EXPECT_DOUBLE_EQ(Fill(fallen, "game.doorBarFill"), 0) << fallen["game"].dump();
+}
+
+TEST_F(HudScenarioTest, TheLobbysDebugButtonShowsOnlyInARunWithDebugTools) {
+    if (!Engine::DebugUi::Built())
+        GTEST_SKIP() << "this build has no debug window";
+    for (const bool debugUi : {false, true}) {
+        SCOPED_TRACE(debugUi ? "--debug-ui" : "without --debug-ui");
+        std::filesystem::remove_all(dir / "data");
+        nlohmann::json script = {{{"at", 1.3}, {"snapshot", Snap("lobby.json")}}};
+        if (debugUi) // headless the window is not drawn; the lobby goes on under it
+            script.push_back({{"at", 1.4}, {"click", "debug_window_open"}});
+        script.push_back({{"at", 1.6}, {"pointerDown", "lobby.start"}});
+        script.push_back({{"pointer", "up"}});
+        script.push_back({{"at", 1.9}, {"snapshot", Snap("play.json")}});
+        ASSERT_EQ(Run(script, noConsent, 2.0, "", debugUi ? "--debug-ui" : ""), 0) << Output();
+        EXPECT_EQ(Visible(Snapshot("lobby.json"), "debug_window_open"), debugUi);
+        EXPECT_EQ(Snapshot("play.json")["game"]["state"], "Game");
+    }
 }
 
 TEST_F(HudScenarioTest, TheConsentScreensPrivacyLinkOpensThePolicyShippedWithTheGame) {
