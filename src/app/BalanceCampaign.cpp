@@ -102,17 +102,6 @@ private:
     int _purchasesAtLobby = 0;
 };
 
-/// Sets the saved level of the campaign's data folder to `level` (counted from 1), keeping the rest.
-Engine::Status SetSavedLevel(const std::filesystem::path& dataDir, int level) {
-    Engine::Paths paths;
-    if (Engine::Status ready = paths.Init(dataDir.string(), {}); !ready)
-        return ready;
-    Tavrine::SaveUtility utility(paths.PersistentDataPath());
-    Client::SaveService save = Client::SaveService::Load(utility);
-    save.levelSaves->level = level - 1;
-    return save.Save(utility);
-}
-
 /// What a run of the game sent back, one JSON object a line: an attempt, an error line of the log,
 /// or at the end the level to go on with.
 struct RunReport {
@@ -171,6 +160,16 @@ void SendLine(int fd, const nlohmann::json& line) {
 }
 
 } // namespace
+
+Engine::Status SetSavedLevel(const std::filesystem::path& dataDir, int level) {
+    Engine::Paths paths;
+    if (Engine::Status ready = paths.Init(dataDir.string(), {}); !ready)
+        return ready;
+    Tavrine::SaveUtility utility(paths.PersistentDataPath());
+    Client::SaveService save = Client::SaveService::Load(utility);
+    save.levelSaves->level = level - 1;
+    return save.Save(utility);
+}
 
 nlohmann::json ToJson(const LevelAttempt& a) {
     return {{"level", a.level},

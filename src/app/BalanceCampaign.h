@@ -27,6 +27,10 @@ struct LevelAttempt {
     int purchases = 0;        ///< Upgrades the bot bought in this attempt's lobby.
 };
 
+/// Sets the saved level of the data folder `dataDir` to `level` (counted from 1), keeping the rest
+/// of the save (a fresh one when there is none).
+Engine::Status SetSavedLevel(const std::filesystem::path& dataDir, int level);
+
 nlohmann::json ToJson(const LevelAttempt& attempt);
 /// The attempt ToJson wrote; throws nlohmann's exceptions on anything else.
 LevelAttempt AttemptFromJson(const nlohmann::json& json);

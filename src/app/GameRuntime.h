@@ -32,6 +32,7 @@ public:
     std::vector<RunFailure> Run();
 
     Engine::Runtime& GetRuntime() { return _runtime; }
+    Engine::Display& GetDisplay() { return _display; }
     /// The bot, which plays when --autoplay or a script switched it on.
     const Autoplay* Bot() const { return _automation.Bot(); }
 
