@@ -10,7 +10,7 @@ constexpr double kWidth = 640;
 constexpr double kHeight = 300;
 constexpr double kLeft = 64;
 constexpr double kRight = 16;
-constexpr double kTop = 40;
+constexpr double kTop = 52;
 constexpr double kBottom = 48;
 
 /// A round number at or above `v`: 1, 2 or 5 times a power of ten.
@@ -71,6 +71,7 @@ std::string SvgChart(const Chart& chart) {
                        "<line x1=\"{0}\" y1=\"{3}\" x2=\"{0}\" y2=\"{1:.1f}\" stroke=\"#556\"/>\n",
                        kLeft, kTop + plotHeight, kWidth - kRight, kTop);
 
+    double legendX = kLeft;
     for (std::size_t s = 0; s < chart.series.size(); ++s) {
         const ChartSeries& series = chart.series[s];
         std::string points;
@@ -100,10 +101,11 @@ std::string SvgChart(const Chart& chart) {
         if (!chart.bars && !points.empty())
             svg += fmt::format("<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\" points=\"{}\"/>\n",
                                series.color, points);
-        const double legendX = kLeft + 260 + double(s) * 120;
-        svg += fmt::format("<rect x=\"{:.1f}\" y=\"10\" width=\"10\" height=\"10\" fill=\"{}\"/>"
-                           "<text x=\"{:.1f}\" y=\"19\">{}</text>\n",
+        // The legend: one row under the title, each name as wide as its letters (about 6.5 px each).
+        svg += fmt::format("<rect x=\"{:.1f}\" y=\"29\" width=\"10\" height=\"10\" fill=\"{}\"/>"
+                           "<text x=\"{:.1f}\" y=\"38\">{}</text>\n",
                            legendX, series.color, legendX + 14, series.name);
+        legendX += 34 + 6.5 * double(series.name.size());
     }
     if (chart.mark)
         svg += fmt::format("<line x1=\"{}\" y1=\"{:.1f}\" x2=\"{}\" y2=\"{:.1f}\" stroke=\"#c0392b\" "
