@@ -157,7 +157,8 @@ TEST_F(WavesScenarioTest, WaveSizesFollowTheUnitsUpgradeAndThePassesThroughTheLe
         SCOPED_TRACE("unitsLevel " + std::to_string(c.unitsLevel) + ", passes " + std::to_string(c.passes));
         dir = folder.Path() / ("run" + std::to_string(++run));
         fs::create_directories(dir);
-        // Waves due within 21 s of the start: the list, then its first items again, one per pass.
+        // Waves due within 21.5 s of the start (the snapshot comes some 21.7 s into play; no wave of
+        // level 1 is due between the two): the list, then its first items again, one per pass.
         double due = 0;
         int released = 0, count = 0, dueWaves = 0;
         const int total = int(waves.size()) + c.passes;
@@ -167,17 +168,17 @@ TEST_F(WavesScenarioTest, WaveSizesFollowTheUnitsUpgradeAndThePassesThroughTheLe
             int n = wave["count"];
             if (c.unitsLevel > applyAbove)
                 n += std::max(c.unitsLevel - minuend, 0);
-            if (due < 20.5) {
+            if (due < 21.5) {
                 released += n;
                 ++dueWaves;
             }
             count = n;
         }
         json script = json::array(
-            {{{"at", 1.3}, {"pointerDown", "lobby.start"}}, {{"at", 22.5}, {"snapshot", Snap("s.json")}}});
+            {{{"at", 1.3}, {"pointerDown", "lobby.start"}}, {{"at", 23.0}, {"snapshot", Snap("s.json")}}});
         const std::string save =
             "unitsLevel=" + std::to_string(c.unitsLevel) + " level=" + std::to_string(c.passes * levels);
-        ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 22.6, save), 0) << Output();
+        ASSERT_EQ(Run(script, {{"initDelaySeconds", 0}}, 23.1, save), 0) << Output();
         const json game = Snapshot("s.json")["game"];
         ASSERT_EQ(game["scene"], "Level01") << game.dump();
         EXPECT_EQ(game["waves"]["released"], released) << count << " a wave";
