@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
@@ -59,6 +60,15 @@ template <class F> std::vector<double> InChild(F&& measure) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? figures : std::vector<double>{};
 }
 
+/// Assembles the game; false, telling why on standard error, when it cannot start.
+bool Assembled(GameRuntime& game) {
+    if (const std::optional<RunFailure> failure = game.Assemble()) {
+        std::fprintf(stderr, "the game cannot start: %s\n", failure->Text().c_str());
+        return false;
+    }
+    return true;
+}
+
 /// The game with the bot on, in a fresh data folder whose save starts at `level` (from 1).
 GameOptions BotOptions(bool headless, int level) {
     const std::filesystem::path data =
@@ -94,7 +104,7 @@ void Headless(benchmark::State& state) {
     for (auto _ : state) {
         const std::vector<double> figures = InChild([] {
             GameRuntime game(BotOptions(true, 1));
-            if (game.Assemble())
+            if (!Assembled(game))
                 return std::vector<double>{};
             constexpr double kGameSeconds = 300;
             const Clock::time_point start = Clock::now();
@@ -117,7 +127,7 @@ void SteadyBattle(benchmark::State& state) {
     for (auto _ : state) {
         const std::vector<double> figures = InChild([] {
             GameRuntime game(BotOptions(true, 9));
-            if (game.Assemble() || !PlayIntoTheBattle(game, false))
+            if (!Assembled(game) || !PlayIntoTheBattle(game, false))
                 return std::vector<double>{};
             // The bot reads and acts in the frame's scripted-input stage; stages around it count its part.
             std::uint64_t beforeBot = 0, bot = 0;
@@ -153,7 +163,7 @@ void Rendered(benchmark::State& state) {
     for (auto _ : state) {
         const std::vector<double> figures = InChild([] {
             GameRuntime game(BotOptions(false, 9));
-            if (game.Assemble() || !game.GetDisplay().World() || !PlayIntoTheBattle(game, true))
+            if (!Assembled(game) || !game.GetDisplay().World() || !PlayIntoTheBattle(game, true))
                 return std::vector<double>{};
             Engine::Renderer& renderer = *game.GetDisplay().World()->GetRenderer();
             renderer.Finish();
@@ -193,7 +203,7 @@ void StartUp(benchmark::State& state, bool headless) {
         const std::vector<double> figures = InChild([headless] {
             const Clock::time_point start = Clock::now();
             GameRuntime game(BotOptions(headless, 1));
-            if (game.Assemble())
+            if (!Assembled(game))
                 return std::vector<double>{};
             const double assembled = Seconds(start);
             for (int frame = 0; frame < 600; ++frame) {
