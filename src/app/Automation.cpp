@@ -33,7 +33,7 @@ void AutomationOptions::Declare(Engine::CommandLine& cl) {
               "engine clock seconds of the screenshot (default 0)");
     cl.Flag("--autoplay", autoplay, "let the bot play, through the player's input");
     cl.Number("--autoplay-skill", autoplaySkill, 0.0, 1.0,
-              "the bot's skill: 0 aims badly and reacts late, 1 (default) plays as well as it can");
+              "the bot's skill: 0 aims badly and reacts late, 1 (default) plays as well as it can", "0..1");
 }
 
 std::vector<std::pair<const char*, std::string>> AutomationOptions::Outputs() const {

@@ -66,6 +66,7 @@ TEST(CommandLineScenarioTest, HelpTellsEveryOptionTheToolsTheDevelopmentKeysAndT
                                                "--snapshot FILE",
                                                "--screenshot FILE",
                                                "--screenshot-at SECONDS",
+                                               "--autoplay-skill 0..1",
                                                "--ads FILE",
                                                "slingshot save show|set KEY=VALUE...|reset",
                                                "slingshot content check",

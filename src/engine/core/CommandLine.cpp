@@ -29,23 +29,25 @@ void CommandLine::Flag(std::string name, bool& target, std::string help) {
                         }});
 }
 
-void CommandLine::Number(std::string name, double& target, double min, double max, std::string help) {
+void CommandLine::Number(std::string name, double& target, double min, double max, std::string help,
+                         std::string valueName) {
     AddNumber(
-        std::move(name), min, max, std::move(help), [](double v) { return v; },
+        std::move(name), std::move(valueName), min, max, std::move(help), [](double v) { return v; },
         [&target](double v) { target = v; });
 }
 
-void CommandLine::Number(std::string name, float& target, float min, float max, std::string help) {
+void CommandLine::Number(std::string name, float& target, float min, float max, std::string help,
+                         std::string valueName) {
     // The limits are floats: the value is compared as the float it becomes, so that "0.0005" meets a
     // minimum of 0.0005f although the float lies a little above the decimal.
     AddNumber(
-        std::move(name), min, max, std::move(help), [](double v) { return double(float(v)); },
-        [&target](double v) { target = float(v); });
+        std::move(name), std::move(valueName), min, max, std::move(help),
+        [](double v) { return double(float(v)); }, [&target](double v) { target = float(v); });
 }
 
-void CommandLine::AddNumber(std::string name, double min, double max, std::string help,
+void CommandLine::AddNumber(std::string name, std::string valueName, double min, double max, std::string help,
                             std::function<double(double)> stored, std::function<void(double)> set) {
-    _options.push_back({std::move(name), "SECONDS", std::move(help),
+    _options.push_back({std::move(name), std::move(valueName), std::move(help),
                         [stored = std::move(stored), set = std::move(set), min, max](std::string_view value,
                                                                                      std::string& expected) {
                             double v;

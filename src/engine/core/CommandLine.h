@@ -15,8 +15,10 @@ namespace Engine {
 class CommandLine {
 public:
     void Flag(std::string name, bool& target, std::string help);
-    void Number(std::string name, double& target, double min, double max, std::string help);
-    void Number(std::string name, float& target, float min, float max, std::string help);
+    void Number(std::string name, double& target, double min, double max, std::string help,
+                std::string valueName = "SECONDS");
+    void Number(std::string name, float& target, float min, float max, std::string help,
+                std::string valueName = "SECONDS");
     void Integer(std::string name, std::uint32_t& target, std::string help);
     void Text(std::string name, std::string& target, std::string valueName, std::string help);
     /// "WxH" with both sides in [1, 16384].
@@ -34,7 +36,7 @@ private:
         std::function<bool(std::string_view value, std::string& expected)> apply;
     };
     /// `stored` turns a parsed value into the value the target keeps, which the limits apply to.
-    void AddNumber(std::string name, double min, double max, std::string help,
+    void AddNumber(std::string name, std::string valueName, double min, double max, std::string help,
                    std::function<double(double)> stored, std::function<void(double)> set);
     const Option* Find(std::string_view name) const;
 
