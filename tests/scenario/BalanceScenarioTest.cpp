@@ -2,7 +2,6 @@
 #include "PlayedGame.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 
 namespace {
@@ -79,9 +78,9 @@ TEST_F(BalanceScenarioTest, ATinyRunWritesFiguresThatAddUpAndAPlotPerFigure) {
          {"Win rate per level", "Level time of a win", "Coins and experience before each level",
           "Unlock pace", "Door health left at a win", "Shots per kill"})
         EXPECT_NE(html.find(std::string("<title>") + title + "</title>"), std::string::npos) << title;
-    const std::regex svg("<svg ");
-    const std::ptrdiff_t plots =
-        std::distance(std::sregex_iterator(html.begin(), html.end(), svg), std::sregex_iterator());
+    int plots = 0;
+    for (std::size_t at = html.find("<svg "); at != std::string::npos; at = html.find("<svg ", at + 1))
+        ++plots;
     EXPECT_EQ(plots, 6);
     EXPECT_EQ(html.find("<script"), std::string::npos) << "the plots need no runtime";
 }
