@@ -24,6 +24,8 @@ constexpr std::array<const char*, 4> kScreenButtons = {"ads.close", "win.next", 
                                                        "lobby.start"};
 /// The lobby's upgrade buttons, in the order that wins a tie of prices.
 constexpr std::array<const char*, 3> kUpgradeButtons = {"upgrade.damage", "upgrade.hp", "upgrade.units"};
+/// The tutorials' darkening overlay: while it shows, only what it leaves uncovered can be pressed.
+constexpr const char* kTutorialHider = "tutorial.hider";
 /// Enemies this close to one another count as one group for a stone.
 constexpr float kGroupRadius = 3;
 /// Height above an enemy's feet that a shot aims at.
@@ -94,6 +96,8 @@ bool Autoplay::PressScreenButton() {
         if (widget && !Engine::ScriptRunner::CoveredBy(*ui, *widget))
             chosen = widget;
     }
+    if (!chosen)
+        chosen = TutorialUpgrade(*ui);
     if (!chosen) {
         _reactAt.reset();
         return false;
@@ -129,6 +133,16 @@ Engine::UiElement* Autoplay::UpgradeToBuy(const Engine::UiWorld& ui) const {
         }
     }
     return best;
+}
+
+Engine::UiElement* Autoplay::TutorialUpgrade(const Engine::UiWorld& ui) const {
+    if (!ui.FindVisible(kTutorialHider))
+        return nullptr;
+    for (const char* name : kUpgradeButtons)
+        if (Engine::UiElement* button = ui.FindVisible(name);
+            button && !Engine::ScriptRunner::CoveredBy(ui, *button))
+            return button;
+    return nullptr;
 }
 
 void Autoplay::Press(const Engine::UiElement& widget) {

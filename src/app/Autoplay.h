@@ -32,7 +32,8 @@ struct AutoplaySkill {
 /// Plays the game as a player would, through the same input as a person or a script: presses
 /// "lobby.start", "win.next" and "fail.restart" when they can be pressed, buys upgrades in the
 /// lobby (the cheapest whose price its coins cover, damage before health before units on a tie),
-/// and in a level stretches the sling, drags to turn the aim onto the enemy nearest the door (for
+/// presses the upgrade a lobby tutorial points at (with a video when its coins fall short), and in
+/// a level stretches the sling, drags to turn the aim onto the enemy nearest the door (for
 /// a stone, the one with the most enemies around it), led by the enemy's walk over the flight
 /// time, and releases. It holds fire while no path reaches an enemy. It sees only what a snapshot
 /// shows and what is on screen (where a widget is, a price label), and finds the launch direction
@@ -84,6 +85,9 @@ private:
     bool PressScreenButton();
     /// The upgrade button the purchase policy presses now, or nullptr.
     Engine::UiElement* UpgradeToBuy(const Engine::UiWorld& ui) const;
+    /// The upgrade button a lobby tutorial leaves uncovered when it covers every other button, or
+    /// nullptr: a player follows the hand, paying with a video when the coins fall short.
+    Engine::UiElement* TutorialUpgrade(const Engine::UiWorld& ui) const;
     void Press(const Engine::UiElement& widget);
     void PlayLevel();
     /// The aims at one enemy, for a release now and for one `lead` seconds later.

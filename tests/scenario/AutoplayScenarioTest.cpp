@@ -54,6 +54,29 @@ TEST_F(AutoplayScenarioTest, TheBotWinsTheFirstLevelWithinItsTimeAndAWeakBotDoes
     }
 }
 
+// The upgrade tutorial covers every button but the units upgrade: the bot presses it as a player
+// follows the hand, buying it when its coins cover the price, and then starts play. With no coins
+// the press ends the tutorial all the same (this seed offers the lobby's video on another slot).
+TEST_F(AutoplayScenarioTest, TheBotFollowsTheUpgradeTutorialWithOrWithoutTheCoins) {
+    struct Case {
+        const char* save;
+        int unitsLevel;
+    };
+    for (const Case& c :
+         {Case{"money=40 level=2 unitsLevel=0", 1}, Case{"money=0 level=2 unitsLevel=0", 0}}) {
+        SCOPED_TRACE(c.save);
+        ASSERT_EQ(Run({{{"at", 8}, {"snapshot", "end.json"}}}, {{"initDelaySeconds", 0}}, 8.5, c.save,
+                      "--autoplay"),
+                  0)
+            << Output();
+        const nlohmann::json game = Snapshot("end.json")["game"];
+        EXPECT_EQ(game["state"], "Game") << game.dump();
+        EXPECT_EQ(game["upgrades"]["unitsLevel"], c.unitsLevel) << game.dump();
+        EXPECT_EQ(game["money"], 0) << game.dump();
+        std::filesystem::remove_all(dir / "data");
+    }
+}
+
 TEST_F(AutoplayScenarioTest, TheSameSeedAndSkillPlayTheSameRun) {
     std::string ends[2];
     for (std::string& end : ends) {
