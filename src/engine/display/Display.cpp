@@ -1,6 +1,7 @@
 #include "engine/display/Display.h"
 
 #include "engine/Runtime.h"
+#include "engine/render/BakeCache.h"
 #include "engine/render/RenderWorld.h"
 
 namespace Engine {
@@ -21,7 +22,7 @@ Status Display::Open(Runtime& runtime, const DisplayOptions& options,
         _window = std::move(*window);
     }
     _world = &RenderWorld::Install(runtime, nullptr);
-    if (Status loaded = _world->LoadContent(contentDir); !loaded) {
+    if (Status loaded = _world->LoadContent(contentDir, BakeCache::Of(runtime.GetPaths())); !loaded) {
         return loaded;
     }
     if (options.headless) {

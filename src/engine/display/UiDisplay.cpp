@@ -2,6 +2,7 @@
 
 #include "engine/Runtime.h"
 #include "engine/display/Display.h"
+#include "engine/render/BakeCache.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiRenderFont.h"
 #include "engine/ui/UiRenderer.h"
@@ -19,7 +20,8 @@ Status UiDisplay::Open(Runtime& runtime, Display& display) {
     _runtime = &runtime;
     _display = &display;
     UiWorld& ui = UiWorld::Install(runtime);
-    if (Status loaded = ui.LoadContent(runtime.GetPaths().ContentDir()); !loaded)
+    if (Status loaded = ui.LoadContent(runtime.GetPaths().ContentDir(), BakeCache::Of(runtime.GetPaths()));
+        !loaded)
         return loaded;
     if (RenderWorld* world = display.World(); world && world->GetFont().Loaded()) {
         _font = std::make_unique<UiRenderFont>(world->GetFont());

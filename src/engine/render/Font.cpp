@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fmt/format.h>
 #include <fstream>
 #include <glm/common.hpp>
 #include <iterator>
 #include <optional>
 #include <stb_truetype.h>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -18,6 +20,11 @@ constexpr int kAtlasSize = 512;
 constexpr int kPadding = 6;
 constexpr unsigned char kEdge = 128;
 constexpr float kDistanceScale = 128.0f / kPadding;
+constexpr std::string_view kCacheName = "font";
+/// Everything besides the font file that the baked atlas depends on; a change makes it again.
+const std::string kBakeParameters =
+    fmt::format("font-sdf 1 {} {} {} {} {} {} {}", Font::kBakeHeight, kAtlasSize, kPadding, kEdge,
+                kDistanceScale, Font::kFirstChar, Font::kLastChar);
 
 std::uint32_t BigEndian(const std::vector<unsigned char>& data, std::size_t at, int bytes) {
     std::uint32_t value = 0;
@@ -59,13 +66,27 @@ std::filesystem::path Font::DefaultFile() {
     return {};
 }
 
-Status Font::Load(const std::filesystem::path& file) {
+Status Font::Load(const std::filesystem::path& file, const BakeCache& cache) {
     errno = 0;
     std::ifstream stream(file, std::ios::binary);
     if (!stream)
         return Error{file.string(), "", "a readable TrueType font file", errno ? std::strerror(errno) : ""};
     const std::vector<unsigned char> data((std::istreambuf_iterator<char>(stream)),
                                           std::istreambuf_iterator<char>());
+    const std::uint64_t key =
+        HashBytes(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                  HashBytes(kBakeParameters));
+    if (std::optional<std::string> kept = cache.Find(kCacheName, key); kept && Restore(*kept))
+        return {};
+    Result<Font> baked = Bake(data, file);
+    if (!baked)
+        return baked.Err();
+    *this = std::move(*baked);
+    cache.Store(kCacheName, key, Saved());
+    return {};
+}
+
+Result<Font> Font::Bake(const std::vector<unsigned char>& data, const std::filesystem::path& file) {
     stbtt_fontinfo info;
     const std::optional<int> start = FontStart(data);
     if (!start || !stbtt_InitFont(&info, data.data(), *start))
@@ -115,8 +136,36 @@ Status Font::Load(const std::filesystem::path& file) {
         rowHeight = std::max(rowHeight, h);
     }
     baked._atlas = std::move(atlas);
-    *this = std::move(baked);
-    return {};
+    return baked;
+}
+
+std::string Font::Saved() const {
+    static_assert(std::is_trivially_copyable_v<Glyph>);
+    std::string bytes;
+    const auto put = [&bytes](const void* data, std::size_t size) {
+        bytes.append(static_cast<const char*>(data), size);
+    };
+    for (float metric : {_ascent, _descent, _lineHeight})
+        put(&metric, sizeof metric);
+    put(_glyphs.data(), sizeof _glyphs);
+    put(_atlas.pixels.data(), _atlas.pixels.size());
+    return bytes;
+}
+
+bool Font::Restore(std::string_view bytes) {
+    constexpr std::size_t pixels = std::size_t(kAtlasSize) * kAtlasSize * 4;
+    constexpr std::size_t metrics = 3 * sizeof(float);
+    if (bytes.size() != metrics + sizeof _glyphs + pixels)
+        return false;
+    std::memcpy(&_ascent, bytes.data(), sizeof(float));
+    std::memcpy(&_descent, bytes.data() + sizeof(float), sizeof(float));
+    std::memcpy(&_lineHeight, bytes.data() + 2 * sizeof(float), sizeof(float));
+    std::memcpy(_glyphs.data(), bytes.data() + metrics, sizeof _glyphs);
+    Image atlas;
+    atlas.width = atlas.height = kAtlasSize;
+    atlas.pixels.assign(bytes.begin() + std::ptrdiff_t(metrics + sizeof _glyphs), bytes.end());
+    _atlas = std::move(atlas);
+    return true;
 }
 
 const Font::Glyph* Font::Find(char c) const {

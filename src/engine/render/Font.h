@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/BakeCache.h"
 #include "engine/render/EffectBatch.h"
 #include "engine/render/Image.h"
 
@@ -10,6 +11,7 @@
 #include <glm/vec4.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -24,8 +26,9 @@ public:
     static constexpr int kLastChar = 126;
     static constexpr float kBakeHeight = 48; ///< Pixel height the atlas is baked at.
 
-    /// Bakes the font file; an error naming the file on failure, which leaves the font as it was.
-    Status Load(const std::filesystem::path& file);
+    /// Bakes the font file, or takes the atlas `cache` kept from an earlier bake of the same file; an
+    /// error naming the file on failure, which leaves the font as it was.
+    Status Load(const std::filesystem::path& file, const BakeCache& cache = {});
     /// The first DejaVu font of the system found (bold first), for a game without its own font.
     static std::filesystem::path DefaultFile();
 
@@ -50,6 +53,10 @@ private:
     };
 
     const Glyph* Find(char c) const;
+    static Result<Font> Bake(const std::vector<unsigned char>& data, const std::filesystem::path& file);
+    /// The metrics, glyphs and atlas as bytes for the cache, and back (false when the sizes differ).
+    std::string Saved() const;
+    bool Restore(std::string_view bytes);
 
     std::array<Glyph, kLastChar - kFirstChar + 1> _glyphs{};
     float _ascent = 0;

@@ -50,7 +50,7 @@ RenderWorld& RenderWorld::Install(Runtime& runtime, std::unique_ptr<Renderer> re
     return runtime.Scenes().Persistent().AddFeature<RenderWorld>(std::move(renderer));
 }
 
-Status RenderWorld::LoadContent(const std::filesystem::path& contentDir) {
+Status RenderWorld::LoadContent(const std::filesystem::path& contentDir, const BakeCache& cache) {
     const std::filesystem::path folder = contentDir / "render";
     if (Status loaded = _materials.Load(folder / "materials.json"); !loaded)
         return loaded;
@@ -61,7 +61,7 @@ Status RenderWorld::LoadContent(const std::filesystem::path& contentDir) {
     const std::filesystem::path font = Font::DefaultFile();
     if (font.empty())
         return Error{"/usr/share/fonts/truetype/dejavu", "", "a DejaVu font (package fonts-dejavu-core)", ""};
-    return _font.Load(font);
+    return _font.Load(font, cache);
 }
 
 void RenderWorld::ReleaseRenderer() {

@@ -47,8 +47,8 @@ public:
     static RenderWorld& Install(Runtime& runtime, std::unique_ptr<Renderer> renderer);
 
     /// Loads render/materials.json, render/characters.json and render/effects.json under
-    /// `contentDir` and the font, or names the first fault.
-    Status LoadContent(const std::filesystem::path& contentDir);
+    /// `contentDir` and the font (its atlas kept in `cache`), or names the first fault.
+    Status LoadContent(const std::filesystem::path& contentDir, const BakeCache& cache = {});
 
     MaterialLibrary& Materials() { return _materials; }
     const MaterialLibrary& Materials() const { return _materials; }

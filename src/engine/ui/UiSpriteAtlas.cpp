@@ -1,15 +1,22 @@
 #include "engine/ui/UiSpriteAtlas.h"
 
 #include "engine/core/Invariant.h"
+#include "engine/core/TextFile.h"
 #include "engine/json/JsonReader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <functional>
 #include <glm/gtc/constants.hpp>
+#include <memory>
 
 namespace Engine {
 namespace {
+
+constexpr std::string_view kCacheName = "sprites";
+/// Bumped when the drawing of shapes changes, so that atlases kept from before are drawn again.
+constexpr std::string_view kBakeVersion = "ui-sprites 1";
 
 UiShape ReadShape(const JsonNode& node) {
     JsonObject j(node);
@@ -112,6 +119,25 @@ UiSprite& UiSpriteAtlas::Place(const std::string& name, glm::ivec2 at, glm::ivec
     return sprite;
 }
 
+void UiSpriteAtlas::Copy(const Image& source, glm::ivec2 at) {
+    for (int y = 0; y < source.height; ++y)
+        for (int x = 0; x < source.width; ++x)
+            _image.Set(at.x + x, at.y + y, source.At(x, y));
+}
+
+std::string UiSpriteAtlas::SavedRows() const {
+    const std::size_t size = std::size_t(std::min(UsedHeight(), kSize)) * kSize * 4;
+    return std::string(reinterpret_cast<const char*>(_image.pixels.data()), size);
+}
+
+bool UiSpriteAtlas::RestoreRows(std::string_view bytes) {
+    if (bytes.size() != std::size_t(std::min(UsedHeight(), kSize)) * kSize * 4)
+        return false;
+    std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char*>(_image.pixels.data()));
+    ++_version;
+    return true;
+}
+
 Status UiSpriteAtlas::Add(const UiSpriteDef& def) {
     const Result<glm::ivec2> at = Allocate(def.name, def.size);
     if (!at)
@@ -125,15 +151,19 @@ Status UiSpriteAtlas::AddImage(const std::string& name, const Image& source, glm
     const Result<glm::ivec2> at = Allocate(name, {source.width, source.height});
     if (!at)
         return at.Err();
-    for (int y = 0; y < source.height; ++y)
-        for (int x = 0; x < source.width; ++x)
-            _image.Set(at->x + x, at->y + y, source.At(x, y));
+    Copy(source, *at);
     Place(name, *at, {source.width, source.height}, border);
     return {};
 }
 
-Status UiSpriteAtlas::LoadFile(const std::filesystem::path& file) {
-    return ReadJson([&] {
+Status UiSpriteAtlas::LoadFile(const std::filesystem::path& file, const BakeCache& cache) {
+    // Every sprite takes its place at once (so that a fault names its JSON path); the drawing waits
+    // until the key of the file and its images tells whether the cache holds it already.
+    std::vector<std::function<void()>> drawings;
+    std::uint64_t key = HashBytes(kBakeVersion);
+    auto read = [&] {
+        if (const Result<std::string> text = ReadTextFile(file); text)
+            key = HashBytes(*text, key);
         auto document = JsonDocument::Load(file, file.string());
         JsonObject root{JsonNode(*document)};
         const JsonNode list = root["sprites"];
@@ -144,12 +174,20 @@ Status UiSpriteAtlas::LoadFile(const std::filesystem::path& file) {
             const std::string name = j["name"].Name();
             const glm::vec4 border = j.Find("border") ? ReadBorder(j["border"]) : glm::vec4(0);
             if (auto png = j.Find("png")) {
-                const Result<Image> image = Image::Load(file.parent_path() / png->Name());
-                if (!image)
-                    png->Fail("a readable image file (" + image.Err().found + ")");
+                auto image = std::make_shared<Image>();
+                if (Result<Image> loaded = Image::Load(file.parent_path() / png->Name()); loaded)
+                    *image = std::move(*loaded);
+                else
+                    png->Fail("a readable image file (" + loaded.Err().found + ")");
                 j.Done();
-                if (Status added = AddImage(name, *image, border); !added)
-                    node.Fail(added.Err().expected, added.Err().found);
+                const Result<glm::ivec2> at = Allocate(name, {image->width, image->height});
+                if (!at)
+                    node.Fail(at.Err().expected, at.Err().found);
+                Place(name, *at, {image->width, image->height}, border);
+                key = HashBytes(std::string_view(reinterpret_cast<const char*>(image->pixels.data()),
+                                                 image->pixels.size()),
+                                key);
+                drawings.push_back([this, image, at = *at] { Copy(*image, at); });
                 continue;
             }
             UiSpriteDef def;
@@ -160,10 +198,22 @@ Status UiSpriteAtlas::LoadFile(const std::filesystem::path& file) {
             for (std::size_t s = 0; s < shapes.Size(); ++s)
                 def.shapes.push_back(ReadShape(shapes.At(s)));
             j.Done();
-            if (Status added = Add(def); !added)
-                node.Fail(added.Err().expected, added.Err().found);
+            const Result<glm::ivec2> at = Allocate(name, def.size);
+            if (!at)
+                node.Fail(at.Err().expected, at.Err().found);
+            Place(name, *at, def.size, def.border);
+            drawings.push_back(
+                [this, def = std::move(def), at = *at] { RasterizeSprite(def, _image, at.x, at.y); });
         }
-    });
+    };
+    if (Status loaded = ReadJson(read); !loaded)
+        return loaded;
+    if (std::optional<std::string> rows = cache.Find(kCacheName, key); rows && RestoreRows(*rows))
+        return {};
+    for (const auto& draw : drawings)
+        draw();
+    cache.Store(kCacheName, key, SavedRows());
+    return {};
 }
 
 const UiSprite* UiSpriteAtlas::Find(std::string_view name) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Result.h"
+#include "engine/render/BakeCache.h"
 #include "engine/render/Image.h"
 #include "engine/ui/UiSpriteShapes.h"
 
@@ -35,8 +36,9 @@ public:
     UiSpriteAtlas();
 
     /// Reads `file` (a sprites.json: {"sprites": [...]}) and adds each sprite, or names the file and
-    /// the JSON path of the first fault. PNG sprites are found next to the file.
-    Status LoadFile(const std::filesystem::path& file);
+    /// the JSON path of the first fault. PNG sprites are found next to the file. The atlas drawn from
+    /// the file and its images is kept in `cache`, and taken from it while they stay the same.
+    Status LoadFile(const std::filesystem::path& file, const BakeCache& cache = {});
     /// Adds a sprite drawn from shapes; an error when the name is taken, the size out of range or the
     /// atlas full.
     Status Add(const UiSpriteDef& def);
@@ -56,6 +58,12 @@ private:
     /// Where a sprite of `size` goes in the atlas.
     Result<glm::ivec2> Allocate(const std::string& name, glm::ivec2 size);
     UiSprite& Place(const std::string& name, glm::ivec2 at, glm::ivec2 size, glm::vec4 border);
+    void Copy(const Image& source, glm::ivec2 at);
+    /// Rows of the atlas that hold sprites.
+    int UsedHeight() const { return _cursor.y + _rowHeight + kGutter; }
+    /// The used rows as bytes for the cache, and back (false when they do not fit this atlas).
+    std::string SavedRows() const;
+    bool RestoreRows(std::string_view bytes);
 
     Image _image;
     std::map<std::string, UiSprite, std::less<>> _sprites;

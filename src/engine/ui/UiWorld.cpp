@@ -22,9 +22,9 @@ UiWorld& UiWorld::Install(Runtime& runtime) {
     return runtime.Scenes().Persistent().AddFeature<UiWorld>();
 }
 
-Status UiWorld::LoadContent(const std::filesystem::path& contentDir) {
+Status UiWorld::LoadContent(const std::filesystem::path& contentDir, const BakeCache& cache) {
     const std::filesystem::path folder = contentDir / "ui";
-    if (Status loaded = _sprites.LoadFile(folder / "sprites.json"); !loaded)
+    if (Status loaded = _sprites.LoadFile(folder / "sprites.json", cache); !loaded)
         return loaded;
     std::vector<std::filesystem::path> files;
     std::error_code code;

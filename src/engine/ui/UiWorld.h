@@ -37,7 +37,8 @@ public:
 
     /// Loads ui/sprites.json under `contentDir`, then reads and checks every other file of ui/ as an
     /// interface layout named after its file ("ui/Level.json" is "Level"), or names the first fault.
-    Status LoadContent(const std::filesystem::path& contentDir);
+    /// The drawn sprites are kept in `cache`.
+    Status LoadContent(const std::filesystem::path& contentDir, const BakeCache& cache = {});
     /// The checked layout called `name`, or nullptr.
     const UiLayout* FindLayout(std::string_view name) const;
     const std::map<std::string, UiLayout, std::less<>>& Layouts() const { return _layouts; }
