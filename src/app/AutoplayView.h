@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,10 +9,14 @@
 namespace Engine {
 class Runtime;
 }
+namespace Client {
+struct GameSnapshotRecord;
+}
 
 /// What the bot and the balance report read of the game in a frame: the snapshot's `game` member,
-/// asked of the game alone (without the widgets and the rest of a snapshot, and without writing
-/// and parsing its text), read into plain values. Everything here is on screen for a player.
+/// asked of the game alone as the plain values it writes (without the widgets and the rest of a
+/// snapshot, and without building its JSON), so that reading it every frame allocates nothing once
+/// warm. Everything here is on screen for a player.
 struct AutoplayView {
     /// What the dotted trajectory shows: a shot's start, its velocity (m/s) and the gravity.
     struct Launch {
@@ -45,11 +48,9 @@ struct AutoplayView {
     int projectiles = 0;            ///< Stones, arrows and units in flight.
 
     /// Reads the view of `runtime`'s game into this one (reusing its storage); a run without a
-    /// level's game gives an empty view (`state` empty).
+    /// level's game gives an empty view (`state` empty, `level` -1).
     void Read(Engine::Runtime& runtime);
-    /// Reads a snapshot's `game` member; members it lacks keep their empty values.
-    void ReadGame(const nlohmann::json& game);
-
-private:
-    nlohmann::json _game; ///< The member as the game wrote it, kept for its storage.
+    /// Reads the snapshot's `game` member as the game fills it; members it marks absent keep
+    /// their empty values.
+    void ReadGame(const Client::GameSnapshotRecord& game);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/automation/Snapshot.h"
+#include "game/core/GameSnapshotRecord.h"
 
 #include <string>
 
@@ -26,6 +27,8 @@ public:
         : _runtime(runtime), _world(world), _save(save), _scene(std::move(scene)), _gameService(gameService) {
     }
 
+    /// The `game` member as plain values, filled again now (its storage is kept between calls).
+    const GameSnapshotRecord& Fill();
     void FillGame(nlohmann::json& game) override;
 
 private:
@@ -34,6 +37,7 @@ private:
     const SaveService& _save;
     std::string _scene;
     const GameService& _gameService;
+    GameSnapshotRecord _record;
 };
 
 } // namespace Client
