@@ -226,7 +226,7 @@ void Autoplay::PlayLevel() {
 }
 
 std::optional<Autoplay::Solution> Autoplay::ChooseAim(glm::dvec2 aim, double lead) {
-    std::vector<Target> targets = RankTargets();
+    std::vector<Target>& targets = RankTargets();
     // While aiming, the enemy chosen stays the one aimed at as long as it lives.
     if (_phase == Phase::Aiming && _chosen && !targets.empty()) {
         const auto nearest =
@@ -260,21 +260,33 @@ std::optional<Autoplay::Aim> Autoplay::SolveAim(const AutoplayView::Launch& laun
         const float t = distance / (speed * std::cos(p));
         return Client::BallisticPoint(launch.gravity, launch.from, direction * speed, t).y - target.y;
     };
-    // The flattest path that reaches the target: the first pitch from below where the path passes
-    // over it, refined between that pitch and the one before.
-    constexpr double kStep = 0.5;
-    double below = -40;
-    for (double pitch = below + kStep; pitch <= 70; pitch += kStep) {
-        if (miss(pitch) >= 0) {
-            double low = below, high = pitch;
-            for (int i = 0; i < 20; ++i) {
-                const double mid = (low + high) / 2;
-                (miss(mid) >= 0 ? high : low) = mid;
-            }
-            return Aim{yaw, high, distance / (speed * std::cos(glm::radians(high)))};
+    // The flattest path that reaches the target: the first pitch of a half-degree scan from below
+    // where the path passes over it, refined between that pitch and the one before.
+    constexpr double kStep = 0.5, kLowest = -40;
+    constexpr int kSteps = 220; // up to 70 degrees
+    const auto pitchAt = [](int step) { return kLowest + kStep * step; };
+    const auto refine = [&](int step) {
+        double low = pitchAt(step - 1), high = pitchAt(step);
+        for (int i = 0; i < 20; ++i) {
+            const double mid = (low + high) / 2;
+            (miss(mid) >= 0 ? high : low) = mid;
         }
-        below = pitch;
+        return Aim{yaw, high, distance / (speed * std::cos(glm::radians(high)))};
+    };
+    // Under downward gravity the miss rises and then falls with the pitch, so the step where the
+    // path's closed form first clears the target is the scan's answer once the path itself shows it
+    // clears there and not a step before; otherwise the scan walks every step.
+    const double g = -double(launch.gravity.y), v2 = double(speed) * double(speed), d = double(distance);
+    const double reach = v2 * v2 - g * (g * d * d + 2 * double(offset.y) * v2);
+    if (g > 0 && reach >= 0) {
+        const double lowest = glm::degrees(std::atan((v2 - std::sqrt(reach)) / (g * d)));
+        const int step = std::clamp(int(std::ceil((lowest - kLowest) / kStep)), 1, kSteps);
+        if (miss(pitchAt(step)) >= 0 && (step == 1 || miss(pitchAt(step - 1)) < 0))
+            return refine(step);
     }
+    for (int step = 1; step <= kSteps; ++step)
+        if (miss(pitchAt(step)) >= 0)
+            return refine(step);
     return std::nullopt;
 }
 
@@ -286,11 +298,12 @@ std::optional<Autoplay::Aim> Autoplay::LeadAim(const AutoplayView::Launch& launc
     return aim;
 }
 
-std::vector<Autoplay::Target> Autoplay::RankTargets() {
+std::vector<Autoplay::Target>& Autoplay::RankTargets() {
     const std::vector<glm::vec3>& enemies = _view.enemies;
     const double now = _runtime.GetTime().time;
     const double elapsed = now - _baselineAt;
-    std::vector<Target> targets;
+    std::vector<Target>& targets = _targets;
+    targets.clear();
     if (enemies.empty() || !_view.launch) {
         _baseline.clear();
         _recent.clear();
@@ -302,10 +315,15 @@ std::vector<Autoplay::Target> Autoplay::RankTargets() {
                              [&](const glm::vec3& o) { return glm::distance(o, p) <= kGroupRadius; });
     };
     const bool stone = _view.loaded == "Stone";
-    for (const glm::vec3& enemy : enemies) {
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        const glm::vec3& enemy = enemies[i];
         // Its walk since the frame before: the nearest enemy seen then, if it is close enough to be it.
-        Target target{enemy, enemy + glm::vec3(0, kAimHeight, 0), glm::vec3(0),
-                      float(glm::distance(enemy, door)), stone ? int(groupSize(enemy)) : 1};
+        Target target{enemy,
+                      enemy + glm::vec3(0, kAimHeight, 0),
+                      glm::vec3(0),
+                      float(glm::distance(enemy, door)),
+                      stone ? int(groupSize(enemy)) : 1,
+                      i};
         const auto nearest =
             std::min_element(_baseline.begin(), _baseline.end(), [&](const glm::vec3& a, const glm::vec3& b) {
                 return glm::distance(a, enemy) < glm::distance(b, enemy);
@@ -322,10 +340,13 @@ std::vector<Autoplay::Target> Autoplay::RankTargets() {
         _recent.assign(enemies.begin(), enemies.end());
         _recentAt = now;
     }
-    std::stable_sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) {
+    // A total order, so that a plain sort (which needs no buffer) gives the same ranking every time.
+    std::sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) {
         if (a.group != b.group)
             return a.group > b.group;
-        return a.toDoor < b.toDoor;
+        if (a.toDoor != b.toDoor)
+            return a.toDoor < b.toDoor;
+        return a.index < b.index;
     });
     return targets;
 }

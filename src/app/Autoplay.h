@@ -79,6 +79,7 @@ private:
         glm::vec3 velocity{0}; ///< m/s, along the ground.
         float toDoor = 0;      ///< Metres from the door.
         int group = 1;         ///< Enemies within reach of a stone's burst around it (1 for other items).
+        std::size_t index = 0; ///< Its place in the view, which breaks ties.
     };
 
     /// Presses and releases the first of the screens' buttons it may press; true when it did.
@@ -99,9 +100,9 @@ private:
     /// The aims at the best target (while aiming, the one chosen) that the camera can reach from
     /// `aim`, or nothing.
     std::optional<Solution> ChooseAim(glm::dvec2 aim, double lead);
-    /// The living enemies, best first (the densest group for a stone, then the nearest the door),
-    /// with their walk since a moment ago.
-    std::vector<Target> RankTargets();
+    /// The living enemies, best first (the densest group for a stone, then the nearest the door,
+    /// then the view's order), with their walk since a moment ago; in storage kept between frames.
+    std::vector<Target>& RankTargets();
     /// A point of the window where a press reaches the game rather than a widget.
     std::optional<glm::vec2> FreePoint() const;
     void Release();
@@ -132,5 +133,6 @@ private:
     std::vector<glm::vec3> _baseline; ///< Where the enemies were at `_baselineAt`, for their walk.
     double _baselineAt = 0;
     std::vector<glm::vec3> _recent; ///< The next baseline, taken at `_recentAt`.
+    std::vector<Target> _targets;   ///< This frame's ranking.
     double _recentAt = 0;
 };
