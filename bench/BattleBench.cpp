@@ -24,17 +24,9 @@
 #include "game/components/Idents.h"
 #include "game/core/GameBoot.h"
 #include "game/core/GameService.h"
+#include "game/core/Pipeline.h"
 #include "game/core/pool/Pool.h"
-#include "game/systems/combat/AiAttackSystem.h"
-#include "game/systems/combat/AiSystem.h"
-#include "game/systems/combat/CharacterDamagePrepareSystem.h"
-#include "game/systems/combat/CharacterDeadRemoveSystem.h"
-#include "game/systems/combat/CharacterDestroySystem.h"
-#include "game/systems/combat/DamageSystem.h"
-#include "game/systems/combat/DoorDestroySystem.h"
-#include "game/systems/combat/EyeArea2System.h"
 #include "game/systems/combat/GameExtension.h"
-#include "game/systems/combat/HealthBarSystem.h"
 #include "game/views/SceneData.h"
 
 #include <ctime>
@@ -118,21 +110,7 @@ struct Battlefield {
         Game& game = world.Get<Game>(world.NewEntity());
         game.state = Game::State::Game;
         game.subState = 1;
-        systems.Add<EyeArea2System>()
-            .Add<AiSystem>()
-            .Add<AiAttackSystem>()
-            .Add<CharacterDamagePrepareSystem>()
-            .DelHere<CharacterDamagePrepare>()
-            .DelHere<HealthZeroEvent>()
-            .Add<DamageSystem>()
-            .Add<HealthBarSystem>()
-            .DelHere<Damage>()
-            .DelHere<EnemyAllDeadEvent>()
-            .Add<CharacterDestroySystem>()
-            .Add<CharacterDeadRemoveSystem>()
-            .DelHere<DoorDestroyEvent>()
-            .Add<DoorDestroySystem>()
-            .DelHere<CharacterAttackEvent>();
+        AddLevelPipeline(systems, kCombatSteps);
         systems.Inject(gameService)
             .Inject(assets.config)
             .Inject(*sceneData)

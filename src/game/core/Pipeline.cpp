@@ -57,6 +57,7 @@
 #include "game/systems/ui/UiSpecialUnitButtonSystem.h"
 #include "game/systems/ui/UiUpgradePopupSystem.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace Client {
@@ -67,6 +68,8 @@ PipelineTable& PipelineTable::Step(int number, std::string name, const Factory& 
     Engine::Invariant(number == _last + 1,
                       fmt::format("pipeline table: step {} follows step {}", number, _last));
     _last = number;
+    if (!_only.empty() && std::ranges::find(_only, number) == _only.end())
+        return *this;
     if (make)
         _systems.Add(make());
     else
@@ -74,8 +77,8 @@ PipelineTable& PipelineTable::Step(int number, std::string name, const Factory& 
     return *this;
 }
 
-void AddLevelPipeline(Ecs::Systems& systems) {
-    PipelineTable t(systems);
+void AddLevelPipeline(Ecs::Systems& systems, std::span<const int> only) {
+    PipelineTable t(systems, only);
     t.Step(1, "SpecialUnitButtonTutorialSystem(ClickInterceptor)",
            Make<SpecialUnitButtonTutorialSystem>(SpecialUnitButtonTutorialSystem::Type::ClickInterceptor));
     t.Step(2, "GameSystem", Make<GameSystem>());

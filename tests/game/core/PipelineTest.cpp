@@ -118,6 +118,27 @@ TEST_F(PipelineTest, AnObjectLeftOutDisablesTheStepsThatNeedItNamingItsType) {
     }
 }
 
+TEST_F(PipelineTest, ThePartOfTheCombatStepsNeedsNoneOfTheInterfacesObjects) {
+    // The screens' and the slingshot's steps are left out: without the canvas, the input and the
+    // audio, every step of the part still runs; without the scene data, its combat steps do not.
+    objects.canvasView = nullptr;
+    objects.input = nullptr;
+    objects.audio = nullptr;
+    AddLevelPipeline(systems, kCombatSteps);
+    InjectLevelObjects(systems, objects);
+    EXPECT_TRUE(EcsTests::InitAllSteps(systems));
+
+    objects.sceneData = nullptr;
+    Ecs::World partialWorld;
+    Ecs::Systems partialSystems(partialWorld);
+    AddLevelPipeline(partialSystems, kCombatSteps);
+    InjectLevelObjects(partialSystems, objects);
+    const std::vector<Ecs::StepFailure> failures = partialSystems.Init();
+    ASSERT_FALSE(failures.empty());
+    for (const Ecs::StepFailure& failure : failures)
+        EXPECT_EQ(failure.missingType, "Client::SceneData") << failure.Text();
+}
+
 TEST_F(PipelineTest, ADisabledStepIsLoggedAndStopsTheRun) {
     objects.sceneData = nullptr;
     objects.time = nullptr;

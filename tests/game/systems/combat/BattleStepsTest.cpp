@@ -7,17 +7,9 @@
 #include "game/components/Game.h"
 #include "game/components/Idents.h"
 #include "game/components/WavePoint.h"
+#include "game/core/Pipeline.h"
 #include "game/core/pool/Pool.h"
-#include "game/systems/combat/AiAttackSystem.h"
-#include "game/systems/combat/AiSystem.h"
-#include "game/systems/combat/CharacterDamagePrepareSystem.h"
-#include "game/systems/combat/CharacterDeadRemoveSystem.h"
-#include "game/systems/combat/CharacterDestroySystem.h"
 #include "game/systems/combat/CombatFixture.h"
-#include "game/systems/combat/DamageSystem.h"
-#include "game/systems/combat/DoorDestroySystem.h"
-#include "game/systems/combat/EyeArea2System.h"
-#include "game/systems/combat/HealthBarSystem.h"
 #include "game/views/DoorView.h"
 
 #include <gtest/gtest.h>
@@ -29,20 +21,7 @@ using namespace Components;
 
 struct BattleStepsTest : CombatTest::CombatFixture, ::testing::Test {
     BattleStepsTest() {
-        systems.Add<EyeArea2System>()
-            .Add<AiSystem>()
-            .Add<AiAttackSystem>()
-            .Add<CharacterDamagePrepareSystem>()
-            .DelHere<CharacterDamagePrepare>()
-            .DelHere<HealthZeroEvent>()
-            .Add<DamageSystem>()
-            .Add<HealthBarSystem>()
-            .DelHere<Damage>()
-            .DelHere<EnemyAllDeadEvent>()
-            .Add<CharacterDestroySystem>()
-            .Add<CharacterDeadRemoveSystem>()
-            .DelHere<DoorDestroyEvent>()
-            .Add<DoorDestroySystem>();
+        AddLevelPipeline(systems, kCombatSteps);
         systems.Inject(gameService)
             .Inject(config)
             .Inject(*sceneData)
