@@ -31,6 +31,8 @@ void AutomationOptions::Declare(Engine::CommandLine& cl) {
     cl.Text("--screenshot", screenshot, "FILE", "write a PNG of the frame shown at --screenshot-at");
     cl.Number("--screenshot-at", screenshotAt, 0.0, 1e7,
               "engine clock seconds of the screenshot (default 0)");
+    cl.Text("--frame-report", frameReport, "FILE",
+            "draw --fixed-dt frames uncapped and write their times to FILE (mean, 99th percentile)");
     cl.Flag("--autoplay", autoplay, "let the bot play, through the player's input");
     cl.Number("--autoplay-skill", autoplaySkill, 0.0, 1.0,
               "the bot's skill: 0 aims badly and reacts late, 1 (default) plays as well as it can", "0..1");
@@ -38,8 +40,9 @@ void AutomationOptions::Declare(Engine::CommandLine& cl) {
 
 std::vector<std::pair<const char*, std::string>> AutomationOptions::Outputs() const {
     std::vector<std::pair<const char*, std::string>> outputs;
-    for (const auto& [option, file] : {std::pair{"--record", record}, std::pair{"--snapshot", snapshot},
-                                       std::pair{"--screenshot", screenshot}})
+    for (const auto& [option, file] :
+         {std::pair{"--record", record}, std::pair{"--snapshot", snapshot},
+          std::pair{"--screenshot", screenshot}, std::pair{"--frame-report", frameReport}})
         if (!file.empty())
             outputs.emplace_back(option, file);
     return outputs;
@@ -79,6 +82,13 @@ void Automation::SetScreenshot(Engine::ScriptRunner::Screenshot screenshot) {
     _screenshot = screenshot;
     if (_runner)
         _runner->SetScreenshot(std::move(screenshot));
+}
+
+void Automation::TimeFrames(std::function<void()> finish, glm::ivec2 size) {
+    if (_options.frameReport.empty())
+        return;
+    _frameReport = std::make_unique<FrameReport>(*_runtime, std::move(finish));
+    _frameSize = size;
 }
 
 void Automation::BeforeInput() {
@@ -129,5 +139,9 @@ std::vector<RunFailure> Automation::Finish() {
                "--screenshot");
     else if (_screenshotResult && !_screenshotResult->empty())
         failed({}, "--screenshot: " + *_screenshotResult);
+    if (_frameReport)
+        if (Engine::Status written = _frameReport->Write(_options.frameReport, _frameSize.x, _frameSize.y);
+            !written)
+            failed(written.Err(), "--frame-report");
     return failures;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/Autoplay.h"
+#include "app/FrameReport.h"
 #include "app/RunFailure.h"
 #include "engine/automation/InputRecorder.h"
 #include "engine/automation/ScriptRunner.h"
 
 #include <filesystem>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,14 +20,15 @@ class Input;
 class Runtime;
 } // namespace Engine
 
-/// The options that drive and read the game from outside: --script, --record, --snapshot and
-/// --screenshot with --screenshot-at, and the bot (--autoplay with --autoplay-skill).
+/// The options that drive and read the game from outside: --script, --record, --snapshot,
+/// --screenshot with --screenshot-at, --frame-report, and the bot (--autoplay with --autoplay-skill).
 struct AutomationOptions {
     std::string script;       ///< Script to play; empty for none.
     std::string record;       ///< Where to write the input as a script; empty for none.
     std::string snapshot;     ///< Where to write the snapshot at exit; empty for none.
     std::string screenshot;   ///< Where to write a PNG of one frame; empty for none.
     double screenshotAt = 0;  ///< Engine clock of that frame, seconds. [Limit: >= 0]
+    std::string frameReport;  ///< Where to write the drawn frames' times; empty for none.
     bool autoplay = false;    ///< The bot plays from the start.
     double autoplaySkill = 1; ///< [Limit: 0 to 1]
 
@@ -43,6 +46,9 @@ public:
                          std::uint32_t seed);
     /// Gives the script and --screenshot the way to write screenshots (a windowed run).
     void SetScreenshot(Engine::ScriptRunner::Screenshot screenshot);
+    /// Times the drawn frames for --frame-report (a windowed run); `finish` waits for the GPU, and the
+    /// frames are `size` pixels.
+    void TimeFrames(std::function<void()> finish, glm::ivec2 size);
     /// Step 1 of every frame, after the window queued its events and before they take effect.
     void BeforeInput();
     /// After the frame was drawn, before it is shown.
@@ -61,4 +67,6 @@ private:
     std::unique_ptr<Engine::InputRecorder> _recorder;
     Engine::ScriptRunner::Screenshot _screenshot;
     std::optional<std::string> _screenshotResult; ///< Empty text: written; else why it was not.
+    std::unique_ptr<FrameReport> _frameReport;
+    glm::ivec2 _frameSize{0};
 };

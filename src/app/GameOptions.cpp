@@ -32,7 +32,8 @@ Engine::CommandLine GameOptions::Declare() {
     Engine::CommandLine cl;
     cl.Flag("--help", help, "print this help and exit");
     cl.Flag("--headless", headless, "run without a window, as fast as the machine allows");
-    cl.Number("--fixed-dt", fixedDt, 0.0005f, 0.5f, "game time per headless frame (default 1/60)");
+    cl.Number("--fixed-dt", fixedDt, 0.0005f, 0.5f,
+              "game time per headless or --frame-report frame (default 1/60)");
     cl.Number("--max-seconds", maxSeconds, 0.0, 1e7, "end the run after this much game time (0: no limit)");
     cl.Integer("--seed", seed, "seed of the random generator (default 1)");
     cl.Text("--data-dir", dataDir, "DIR", "the persistent data folder");
@@ -49,8 +50,10 @@ Engine::CommandLine GameOptions::Declare() {
 }
 
 Engine::Status GameOptions::Check() const {
-    if (headless && !automation.screenshot.empty())
-        return Engine::Error{"--screenshot", "", "a window to draw in", "--headless"};
+    for (const auto& [option, file] : {std::pair{"--screenshot", automation.screenshot},
+                                       std::pair{"--frame-report", automation.frameReport}})
+        if (headless && !file.empty())
+            return Engine::Error{option, "", "a window to draw in", "--headless"};
     if (debugUi && !Engine::DebugUi::Built())
         return Engine::Error{"--debug-ui", "", "a build with the debug window (a debug build)",
                              "a build without it"};

@@ -130,6 +130,8 @@ Engine::Status GameRuntime::InstallAutomation() {
             return _display.World()->GetRenderer()->Screenshot(file);
         });
         _runtime.AddStage(Engine::FrameStage::Capture, [this](float) { _automation.AfterRender(); });
+        _automation.TimeFrames([this] { _display.World()->GetRenderer()->Finish(); },
+                               _display.GetWindow()->DrawableSize());
     }
     return {};
 }
@@ -148,7 +150,8 @@ std::vector<RunFailure> GameRuntime::Run() {
     Engine::Log::Info("Slingshot starting: {}, seed {}, fixed delta {:.4f} s, data folder {}",
                       _options.headless ? "headless" : "windowed", _options.seed, _options.fixedDt,
                       _runtime.GetPaths().PersistentDataPath().string());
-    const std::uint64_t frames = _display.Run(_options.maxSeconds, _options.fixedDt);
+    const std::uint64_t frames =
+        _display.Run(_options.maxSeconds, _options.fixedDt, !_options.automation.frameReport.empty());
     Engine::Log::Info("Slingshot stopping after {} frames, {:.2f} s of game time", frames,
                       _runtime.GetTime().time);
     std::vector<RunFailure> failures = _automation.Finish();

@@ -85,10 +85,10 @@ void Runtime::Frame(float gameDelta, float realDelta, bool render) {
     ++_time.frameCount;
 }
 
-std::uint64_t Runtime::RunHeadless(float fixedDelta, double maxSeconds) {
+std::uint64_t Runtime::RunFixed(float fixedDelta, double maxSeconds, bool render) {
     std::uint64_t frames = 0;
     while (!_quitRequested && (maxSeconds <= 0 || _time.time + fixedDelta * 0.5 < maxSeconds)) {
-        Frame(fixedDelta, fixedDelta, false);
+        Frame(fixedDelta, fixedDelta, render);
         ++frames;
     }
     return frames;

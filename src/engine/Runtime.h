@@ -62,9 +62,12 @@ public:
     /// One frame: input, fixed steps, update, crowd and animation, late update and tweens, render, end
     /// of frame.
     void Frame(float gameDelta, float realDelta, bool render);
-    /// Runs frames of `fixedDelta` (game and real time alike) until quit or `maxSeconds` of game
-    /// time (0: no limit); returns the number of frames run.
-    std::uint64_t RunHeadless(float fixedDelta, double maxSeconds);
+    /// Runs frames of `fixedDelta` (game and real time alike), drawn when `render`, as fast as they go,
+    /// until quit or `maxSeconds` of game time (0: no limit); returns the number of frames run.
+    std::uint64_t RunFixed(float fixedDelta, double maxSeconds, bool render);
+    std::uint64_t RunHeadless(float fixedDelta, double maxSeconds) {
+        return RunFixed(fixedDelta, maxSeconds, false);
+    }
     /// Runs frames on real time from `clock` (seconds), capped at Time::targetFrameRate by
     /// `sleep`, until quit or `maxSeconds` of game time (0: no limit); a frame longer than
     /// `maxDelta` counts as `maxDelta` of game time. Returns the number of frames run.

@@ -61,9 +61,9 @@ bool Display::Draws() const {
     return _window && _world != nullptr && _world->GetRenderer();
 }
 
-std::uint64_t Display::Run(double maxSeconds, float fixedDelta) {
-    if (!_window) {
-        return _runtime->RunHeadless(fixedDelta, maxSeconds);
+std::uint64_t Display::Run(double maxSeconds, float fixedDelta, bool uncapped) {
+    if (!_window || uncapped) {
+        return _runtime->RunFixed(fixedDelta, maxSeconds, Draws());
     }
     Window& window = *_window;
     return _runtime->RunRealTime([&window] { return window.Seconds(); },

@@ -34,7 +34,9 @@ public:
     /// `contentDir` and plugs into `runtime`'s frame, or names what could not start.
     Status Open(Runtime& runtime, const DisplayOptions& options, const std::filesystem::path& contentDir);
     /// Runs the runtime: real time capped at its frame rate with a window, `fixedDelta` frames headless.
-    std::uint64_t Run(double maxSeconds, float fixedDelta);
+    /// A window with `uncapped` draws `fixedDelta` frames as fast as they go (a replay that repeats
+    /// the headless run, timed frame by frame).
+    std::uint64_t Run(double maxSeconds, float fixedDelta, bool uncapped = false);
     /// Frees the renderer and closes the window (also done on destruction). Call it before the
     /// runtime shuts down: the render world goes with the runtime's scenes.
     void Close();
