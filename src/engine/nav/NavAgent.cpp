@@ -104,6 +104,12 @@ void NavAgent::Changed() {
 }
 
 bool NavAgent::SetDestination(const glm::vec3& destination) {
+    return SetDestination(destination, _stoppingDistance);
+}
+
+bool NavAgent::SetDestination(const glm::vec3& destination, float stoppingDistance) {
+    if (!Settable(*this, stoppingDistance, "stopping distance"))
+        return false;
     if (!Finite(destination)) {
         Log::Warning(
             "NavAgent on \"{}\": the destination ({}, {}, {}) is not finite; the path stays as it was",
@@ -118,6 +124,7 @@ bool NavAgent::SetDestination(const glm::vec3& destination) {
     if (!ref || !world.crowd->requestMoveTarget(_crowdIndex, ref, nearest))
         return false;
     _destination = Vec(nearest);
+    _pathStoppingDistance = stoppingDistance;
     _hasPath = true;
     _arrived = false;
     return true;
@@ -208,9 +215,9 @@ void NavAgent::Follow(float deltaTime) {
     // Braking starts early enough to come to rest at the stopping distance.
     const float speed = glm::length(Vec(a->vel));
     const float braking =
-        _stoppingDistance > 0 && _acceleration > 0 ? speed * speed / (2 * _acceleration) : 0;
+        _pathStoppingDistance > 0 && _acceleration > 0 ? speed * speed / (2 * _acceleration) : 0;
     if (_hasPath && !_arrived && a->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        RemainingDistance() <= std::max(_stoppingDistance + braking, arrivalDistance)) {
+        RemainingDistance() <= std::max(_pathStoppingDistance + braking, arrivalDistance)) {
         _arrived = true;
         const float stop[3] = {0, 0, 0};
         NavAgentAccess::World(*this)->crowd->requestMoveVelocity(_crowdIndex, stop);

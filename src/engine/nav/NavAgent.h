@@ -30,9 +30,13 @@ public:
     /// itself turns it off.
     bool updateRotation = true;
 
-    /// Walks to the point of the mesh nearest `destination`; false when the agent is not on the
-    /// mesh, there is no mesh point near the destination, or it is not finite.
+    /// Walks to the point of the mesh nearest `destination` and stops StoppingDistance() short of
+    /// it; false when the agent is not on the mesh, there is no mesh point near the destination,
+    /// or it is not finite.
     bool SetDestination(const glm::vec3& destination);
+    /// As above, stopping `stoppingDistance` short of this destination only (a place to stand on,
+    /// where the usual distance kept from a target would leave the agent short of it).
+    bool SetDestination(const glm::vec3& destination, float stoppingDistance);
     /// Forgets the path; the agent slows to a stop where it is.
     void ResetPath();
     bool HasPath() const { return _hasPath; }
@@ -68,7 +72,8 @@ private:
     bool _hasPath = false;
     bool _arrived = false;
     glm::vec3 _destination{0};
-    glm::vec3 _placed{0}; ///< Object position the crowd last wrote.
+    float _pathStoppingDistance = 0; ///< The stopping distance of the current path.
+    glm::vec3 _placed{0};            ///< Object position the crowd last wrote.
 };
 
 } // namespace Engine

@@ -159,6 +159,21 @@ bool NavMesh::SamplePosition(const glm::vec3& position, float maxDistance, glm::
     return true;
 }
 
+float NavMesh::DistanceToEdge(const glm::vec3& position, float maxDistance) const {
+    if (!Finite(position) || !std::isfinite(maxDistance) || maxDistance <= 0 || !_detour->query)
+        return 0;
+    const float extents[3] = {0.1f, 0.5f, 0.1f};
+    float onMesh[3];
+    const dtPolyRef ref = _detour->Nearest(&position.x, extents, onMesh);
+    if (!ref)
+        return 0;
+    float distance = 0, hit[3], normal[3];
+    if (dtStatusFailed(_detour->query->findDistanceToWall(ref, onMesh, maxDistance, &_detour->filter,
+                                                          &distance, hit, normal)))
+        return 0;
+    return std::min(distance, maxDistance);
+}
+
 void NavMesh::Register(NavAgent& agent) {
     agent._mesh = this;
     agent._slot = _agents.size();
@@ -198,7 +213,7 @@ void NavMesh::Join(NavAgent& agent) {
         return;
     }
     if (agent._hasPath && !agent._arrived)
-        agent.SetDestination(agent._destination);
+        agent.SetDestination(agent._destination, agent._pathStoppingDistance);
 }
 
 void NavMesh::Update(float deltaTime) {

@@ -40,6 +40,11 @@ public:
     /// there is none (or the input is not finite).
     bool SamplePosition(const glm::vec3& position, float maxDistance, glm::vec3& nearest) const;
 
+    /// Distance from `position`, a point of the mesh, to the nearest edge of the mesh (a wall, an
+    /// obstacle, the end of the ground), at most `maxDistance`; 0 when `position` is off the mesh.
+    /// The crowd keeps each agent its radius away from the edges.
+    float DistanceToEdge(const glm::vec3& position, float maxDistance) const;
+
     /// Moves every agent by `deltaTime` seconds and places its object.
     void Update(float deltaTime);
     /// Agents that are enabled in this scene (on the mesh or not).

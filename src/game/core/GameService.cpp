@@ -5,7 +5,6 @@
 #include "game/components/Idents.h"
 
 #include <glm/geometric.hpp>
-#include <limits>
 
 namespace Client {
 
@@ -31,17 +30,37 @@ int GameService::GetEyeAreaLayerForTeam(int teamId) {
     }
 }
 
+glm::vec3 GameService::AimPoint(Ecs::Entity targetEntity, const Engine::SceneObject& target,
+                                const glm::vec3& from) const {
+    if (targetEntity == doorTarget.entity)
+        if (const std::optional<glm::vec3> point = ClosestPointOf(DoorColliders(), from))
+            return *point;
+    return target.LocalPosition();
+}
+
 float GameService::DistanceTo(Ecs::Entity targetEntity, const Engine::SceneObject& target,
                               const glm::vec3& from) const {
-    if (targetEntity == doorTarget.entity) {
-        float nearest = std::numeric_limits<float>::max();
-        for (const auto& [ref, entity] : colliders)
-            if (const Engine::Collider* collider = ref.Get(); collider && entity == targetEntity)
-                nearest = std::min(nearest, glm::distance(collider->ClosestPoint(from), from));
-        if (nearest < std::numeric_limits<float>::max())
-            return nearest;
-    }
-    return glm::distance(target.LocalPosition(), from);
+    return glm::distance(AimPoint(targetEntity, target, from), from);
+}
+
+std::vector<const Engine::Collider*> GameService::DoorColliders() const {
+    std::vector<const Engine::Collider*> door;
+    for (const auto& [ref, entity] : colliders)
+        if (const Engine::Collider* collider = ref.Get(); collider && entity == doorTarget.entity)
+            door.push_back(collider);
+    return door;
+}
+
+std::optional<DoorStand> GameService::DoorStandFor(Ecs::Entity who, const glm::vec3& from, float radius,
+                                                   float reach, const Engine::NavMesh& mesh) {
+    const std::vector<const Engine::Collider*> door = DoorColliders();
+    const std::optional<glm::vec3> nearest = ClosestPointOf(door, from);
+    if (!nearest)
+        return std::nullopt;
+    if (doorPlaces.Held(who) || glm::distance(*nearest, from) < reach + kClaimRange)
+        if (const std::optional<glm::vec3> place = doorPlaces.Claim(who, from, radius, reach, door, mesh))
+            return DoorStand{*place, true};
+    return DoorStand{*nearest, false};
 }
 
 Ecs::Entity GameService::FindCollider(const Engine::Collider* collider) const {

@@ -10,6 +10,8 @@
 #include "game/components/Combat.h"
 #include "game/components/EcsExtension.h"
 #include "game/components/Idents.h"
+#include "game/core/GameService.h"
+#include "game/systems/combat/GameExtension.h"
 #include "game/views/CharacterView.h"
 
 #include <algorithm>
@@ -39,6 +41,17 @@ void TurnTowards(Engine::SceneObject& object, const glm::vec3& point, float maxD
 
 void AiAttackSystem::Inject(const Ecs::Shared& shared) {
     _time = &shared.Get<Engine::Time>();
+    _gameService = &shared.Get<GameService>();
+}
+
+void AiAttackSystem::Approach(Ecs::Entity e, CharacterView& view, const EyeArea2& eye) {
+    if (eye.targetEntity == _gameService->doorTarget.entity) {
+        Systems::GameExtension::WalkToDoor(*_gameService, e, view);
+        return;
+    }
+    Engine::NavAgent* agent = view.navAgent.Get();
+    if (const Engine::SceneObject* target = eye.target.Get(); agent && target)
+        agent->SetDestination(target->LocalPosition());
 }
 
 void AiAttackSystem::Run(Ecs::Systems& systems) {
@@ -77,21 +90,25 @@ void AiAttackSystem::Run(Ecs::Systems& systems) {
         case State::Pursuit:
             if (!c.isStateInit) {
                 view->SetBool(Idents::Anim::isWalk, true);
-                if (agent && target)
-                    agent->SetDestination(target->LocalPosition());
+                Approach(e, *view, eye);
                 c.isStateInit = true;
             }
             if (!held)
                 EcsExtension::SetState(c, State::Idle);
             else if (distance < reach)
                 EcsExtension::SetState(c, State::Attack);
-            else if (agent && target && agent->RemainingDistance() < reach)
-                agent->SetDestination(target->LocalPosition());
+            else if (agent && agent->RemainingDistance() < reach)
+                Approach(e, *view, eye);
             break;
         case State::Attack:
             if (!c.isStateInit) {
                 view->SetBool(Idents::Anim::isAttack, true);
-                if (agent)
+                // One with a place along the door keeps walking back onto it when the crowd
+                // pushes it off, so that it leaves the room of the others free.
+                const std::optional<glm::vec3> place = _gameService->doorPlaces.Held(e);
+                if (agent && place && eye.targetEntity == _gameService->doorTarget.entity)
+                    agent->SetDestination(*place, Systems::GameExtension::kDoorPlaceStoppingDistance);
+                else if (agent)
                     agent->ResetPath();
                 c.isStateInit = true;
             }
@@ -100,7 +117,9 @@ void AiAttackSystem::Run(Ecs::Systems& systems) {
                 break;
             }
             if (target)
-                TurnTowards(view->Object(), target->LocalPosition(), dt * kTurnSpeed);
+                TurnTowards(view->Object(),
+                            _gameService->AimPoint(eye.targetEntity, *target, view->Object().LocalPosition()),
+                            dt * kTurnSpeed);
             if (c.animAttackEvent)
                 AttackTarget(world, ch, eye, e);
             if (distance >= reach + kLeaveMargin)

@@ -12,6 +12,9 @@ struct Time;
 
 namespace Client {
 
+class CharacterView;
+class GameService;
+
 namespace Components {
 struct Character;
 struct EyeArea2;
@@ -32,7 +35,12 @@ public:
                              const Components::EyeArea2& eye, Ecs::Entity entity);
 
 private:
+    /// Walks a pursuer to its target: to its place along the door for the door, to the target's
+    /// position for a character.
+    void Approach(Ecs::Entity e, CharacterView& view, const Components::EyeArea2& eye);
+
     const Engine::Time* _time = nullptr;
+    GameService* _gameService = nullptr;
 };
 
 } // namespace Client

@@ -11,9 +11,12 @@
 #include "game/components/Idents.h"
 #include "game/core/GameService.h"
 #include "game/core/config/Config.h"
+#include "game/systems/combat/GameExtension.h"
 #include "game/views/CharacterView.h"
 
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <optional>
 
 namespace Client {
 
@@ -58,6 +61,8 @@ void AiSystem::Think(Ecs::World& world, Ecs::Entity e) {
         if (agent)
             agent->updateRotation = true;
         ai.taskComplete = false;
+        if (ai.thinkState != State::MoveToDoor && ai.thinkState != State::AttackDoor)
+            _gameService->doorPlaces.Release(e);
         ai.SetState(ai.thinkState);
     }
     Act(world, e, *view, onMesh);
@@ -120,7 +125,7 @@ void AiSystem::Act(Ecs::World& world, Ecs::Entity e, CharacterView& view, bool o
         if (!door || !agent)
             break;
         if (ai.subState == 0) {
-            if (!agent->SetDestination(door->Position()))
+            if (!Systems::GameExtension::WalkToDoor(*_gameService, e, view))
                 break; // refused (off the mesh, no mesh near the door): asked again at the next think
             view.SetBool(Idents::Anim::isWalk, true);
             ai.subState = 1;
@@ -128,13 +133,22 @@ void AiSystem::Act(Ecs::World& world, Ecs::Entity e, CharacterView& view, bool o
         }
         if (!agent->HasPath() || agent->PathPending())
             break;
-        const float reach = view.meeleAttackDistance;
         const Engine::SceneObject& self = view.Object();
-        if (_gameService->DistanceTo(_gameService->doorTarget.entity, *door, self.LocalPosition()) < reach ||
-            agent->RemainingDistance() < reach) {
+        const std::optional<glm::vec3> place = _gameService->doorPlaces.Held(e);
+        // One with a place strikes from it, not from the first spot within reach, where it would
+        // stand in the way of those behind; unless it is held up on its way there.
+        const bool atPlace = !place ||
+                             glm::distance(glm::vec2(place->x, place->z),
+                                           glm::vec2(self.Position().x, self.Position().z)) < kAtPlace ||
+                             glm::length(agent->Velocity()) < kHeldUpSpeed;
+        if (atPlace && _gameService->DistanceTo(_gameService->doorTarget.entity, *door,
+                                                self.LocalPosition()) < view.meeleAttackDistance) {
             EcsExtension::SetCustomTarget(world.Get<EyeArea2>(e), _gameService->doorTarget.transform,
                                           _gameService->doorTarget.entity);
             ai.taskComplete = true;
+        } else if (!place) {
+            // Waiting near the door: a place may have come free, or its nearest point moved on.
+            Systems::GameExtension::WalkToDoor(*_gameService, e, view);
         }
         break;
     }

@@ -26,6 +26,8 @@ struct EyeArea2;
 class AiSystem : public Ecs::System {
 public:
     static constexpr float kThinkPeriod = 0.3f; ///< Seconds between two thinks.
+    static constexpr float kAtPlace = 0.5f;     ///< Metres from its place along the door that count as on it.
+    static constexpr float kHeldUpSpeed = 0.1f; ///< m/s: slower than this, a marcher is held up where it is.
 
     void Inject(const Ecs::Shared& shared) override;
     void Run(Ecs::Systems& systems) override;

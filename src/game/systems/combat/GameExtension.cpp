@@ -2,6 +2,8 @@
 
 #include "ecs/World.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
@@ -97,6 +99,25 @@ int GetMeleeTransform(const std::vector<Engine::ObjectRef>& transforms, const gl
 void Init(Health& health, std::int32_t cur, std::int32_t max) {
     health.max = max;
     health.cur = cur;
+}
+
+std::optional<DoorStand> WalkToDoor(GameService& gameService, Ecs::Entity who, CharacterView& view) {
+    Engine::NavAgent* agent = view.navAgent.Get();
+    if (!agent)
+        return std::nullopt;
+    Engine::SceneObject& self = view.Object();
+    const std::optional<DoorStand> stand =
+        gameService.DoorStandFor(who, self.Position(), agent->Radius(), view.meeleAttackDistance,
+                                 Engine::NavMesh::Of(self.GetScene()));
+    if (!stand)
+        return std::nullopt;
+    const bool accepted = stand->place ? agent->SetDestination(stand->point, kDoorPlaceStoppingDistance)
+                                       : agent->SetDestination(stand->point);
+    if (!accepted) {
+        gameService.doorPlaces.Release(who);
+        return std::nullopt;
+    }
+    return stand;
 }
 
 } // namespace Client::Systems::GameExtension

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 namespace Ecs {
@@ -18,8 +19,10 @@ class Template;
 
 namespace Client {
 
+class CharacterView;
 class GameService;
 class SceneData;
+struct DoorStand;
 struct Config;
 namespace Components {
 struct Health;
@@ -53,6 +56,16 @@ constexpr float Percent100ToFloat1f(std::int32_t percent) {
 }
 
 void Init(Components::Health& health, std::int32_t cur, std::int32_t max);
+
+/// Sends the agent of `view`, the attacker `who`, to where it strikes the door from
+/// (GameService::DoorStandFor): onto its own place it stops right there, short of the door's
+/// nearest point it stops as it always does. Nothing when the door has no collider or the agent
+/// refused the destination (off the mesh, no mesh near it).
+std::optional<DoorStand> WalkToDoor(GameService& gameService, Ecs::Entity who, CharacterView& view);
+
+/// An agent on its way to its place along the door walks right onto it, braking as the crowd
+/// brakes at the end of a path, not from afar.
+constexpr float kDoorPlaceStoppingDistance = 0;
 
 } // namespace Systems::GameExtension
 } // namespace Client

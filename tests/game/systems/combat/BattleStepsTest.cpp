@@ -12,6 +12,7 @@
 #include "game/systems/combat/CombatFixture.h"
 #include "game/views/DoorView.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace Client {
@@ -93,6 +94,50 @@ TEST_F(BattleStepsTest, ACrowdAtTheDoorAllReachItAndBatterItInStepsOfTheirBlows)
     }
     EXPECT_EQ(fallen, 5 * attackers * damage) << "five seconds of one blow a second each";
 }
+
+/// A big wave at the door: how many, and by when every one of them has struck it.
+struct BigWave {
+    int attackers;
+    float seconds;
+};
+struct BattleBigWaveTest : BattleStepsTest, ::testing::WithParamInterface<BigWave> {};
+
+TEST_P(BattleBigWaveTest, EveryAttackerGetsToStrikeTheDoorTheLateOnesWhenPlacesFreeUp) {
+    // Swordsmen in a column, as a wave point releases them, more than the door's front holds at
+    // once: those who find no place wait by the door and take the place of one who falls (from
+    // 25 s on, one of those who struck every two seconds). Nobody waits for ever.
+    const BigWave c = GetParam();
+    const Ecs::Entity door = Door({0, 0, 0}, 1000000);
+    std::vector<Ecs::Entity> crowd;
+    for (int i = 0; i < c.attackers; ++i)
+        crowd.push_back(Spawn(Idents::Team::EnemyId, {float(i % 3) - 1, 0, 16 + float(i / 3) * 1.2f},
+                              {.reach = 1.4f, .bodyRadius = 0.35f}));
+    std::vector<Ecs::Entity> struck;
+    auto hasStruck = [&](Ecs::Entity e) {
+        return std::find(struck.begin(), struck.end(), e) != struck.end();
+    };
+    int fallen = 0;
+    for (int second = 0; second < int(c.seconds) && struck.size() < crowd.size(); ++second) {
+        Seconds(1);
+        for (Ecs::Entity e : crowd)
+            if (world.IsAlive(e) && world.Has<AiAttack>(e) &&
+                world.Get<AiAttack>(e).state == AiAttack::State::Attack &&
+                world.Get<EyeArea2>(e).targetEntity == door && !hasStruck(e))
+                struck.push_back(e);
+        // From 25 s on, every two seconds one who has struck falls.
+        if (second >= 25 && second % 2 == 1)
+            for (Ecs::Entity e : crowd)
+                if (world.IsAlive(e) && hasStruck(e)) {
+                    world.Get<Damage>(e).amount = 1000;
+                    ++fallen;
+                    break;
+                }
+    }
+    EXPECT_EQ(struck.size(), crowd.size()) << "within " << c.seconds << " s, " << fallen << " fallen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Door, BattleBigWaveTest, ::testing::Values(BigWave{12, 45}, BigWave{20, 80}),
+                         [](const auto& info) { return std::to_string(info.param.attackers) + "Attackers"; });
 
 TEST_F(BattleStepsTest, ManyBlowsOnOneTargetInAFrameKillItOnceAndTheWinIsRaisedOnce) {
     const Ecs::Entity target = Spawn(Idents::Team::EnemyId, {0, 0, 0}, {.health = 25});

@@ -34,6 +34,7 @@ struct SoldierStats {
     UnitAttackType attack = UnitAttackType::Melee;
     CharacterAiType ai = CharacterAiType::Attacking;
     float reach = 1.5f;
+    float bodyRadius = 0.4f; ///< The agent's.
     std::int32_t damage = 10;
     std::int32_t health = 100;
     bool attackOnlyDoor = false;
@@ -51,7 +52,7 @@ struct CombatFixture : Engine::Testing::RuntimeFixture {
         ground.SetPosition({0, -0.5f, 0});
         ground.AddBehaviour<Engine::Collider>().SetBox({60, 1, 60});
         ground.AddBehaviour<Engine::NavGeometry>(Engine::NavGeometry::Kind::Walkable);
-        Engine::NavMesh::Of(Scenes().Active()).Bake({});
+        Engine::NavMesh::Of(Scenes().Active()).Bake(navigation);
         config.selfLayer = {10, 11};
         sceneData = &Scenes().CreateObject("Game").AddBehaviour<SceneData>();
     }
@@ -68,6 +69,7 @@ struct CombatFixture : Engine::Testing::RuntimeFixture {
             view.health = stats.health;
             view.attackOnlyDoor = stats.attackOnlyDoor;
             view.navAgent = &root.AddBehaviour<Engine::NavAgent>();
+            view.navAgent->SetRadius(stats.bodyRadius);
             view.bodyMeshRenderer = &root.AddBehaviour<Engine::SkinnedCharacterRenderer>("soldier");
             root.AddBehaviour<Engine::Collider>().SetCapsule(0.35f, 1.8f);
             Engine::SceneObject& model = Scenes().CreateObject("Model", &root);
@@ -98,13 +100,16 @@ struct CombatFixture : Engine::Testing::RuntimeFixture {
     CharacterView& View(Ecs::Entity e) { return *world.Get<Components::Character>(e).view.Get(); }
     Engine::SceneObject& Object(Ecs::Entity e) { return View(e).Object(); }
 
-    /// The door: a 4 m wide box collider at `position`, registered as the level set-up does.
+    /// The door: a 4 m wide box collider at `position` that soldiers walk round, registered as the
+    /// level set-up does; the field is baked again with it.
     Ecs::Entity Door(const glm::vec3& position, std::int32_t health = 100) {
         Engine::SceneObject& door = Scenes().CreateObject("Door");
         door.SetPosition(position);
         Engine::Collider& collider = door.AddBehaviour<Engine::Collider>();
         collider.SetBox({4, 2, 0.4f});
         collider.SetCenter({0, 1, 0});
+        door.AddBehaviour<Engine::NavGeometry>(Engine::NavGeometry::Kind::Obstacle);
+        Engine::NavMesh::Of(Scenes().Active()).Bake(navigation);
         const Ecs::Entity e = world.NewEntity();
         world.Get<Components::Health>(e) = {health, health};
         world.Get<Components::Door>(e);
@@ -127,6 +132,8 @@ struct CombatFixture : Engine::Testing::RuntimeFixture {
               "transitions": [{"from": "Idle", "to": "Attack", "when": {"isAttack": true}},
                               {"from": "Attack", "to": "Idle", "when": {"isAttack": false}}]}]})");
 
+    /// The levels' navigation: no margin by walls (the crowd keeps each body its radius off them).
+    static constexpr Engine::NavBakeSettings navigation{.agentRadius = 0, .cellSize = 0.2f};
     Engine::AnimationWorld& animation = Engine::AnimationWorld::Install(runtime);
     Ecs::World world;
     Ecs::Systems systems{world};
