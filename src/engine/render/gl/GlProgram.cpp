@@ -6,10 +6,11 @@ namespace Engine {
 
 namespace {
 
-Result<GLuint> Compile(const std::string& program, GLenum type, const char* source, const char* defines) {
+Result<GLuint> Compile(const std::string& program, GLenum type, const char* source, const char* defines,
+                       const char* library) {
     const GLuint shader = glCreateShader(type);
-    const char* parts[] = {GlDialect::kShaderHeader, defines, source};
-    glShaderSource(shader, 3, parts, nullptr);
+    const char* parts[] = {GlDialect::kShaderHeader, defines, library, source};
+    glShaderSource(shader, 4, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -36,11 +37,11 @@ GlProgram::~GlProgram() {
 }
 
 Status GlProgram::Build(const std::string& name, const char* vertex, const char* fragment,
-                        const char* defines) {
-    const Result<GLuint> vs = Compile(name, GL_VERTEX_SHADER, vertex, defines);
+                        const char* defines, const char* library) {
+    const Result<GLuint> vs = Compile(name, GL_VERTEX_SHADER, vertex, defines, "");
     if (!vs)
         return vs.Err();
-    const Result<GLuint> fs = Compile(name, GL_FRAGMENT_SHADER, fragment, defines);
+    const Result<GLuint> fs = Compile(name, GL_FRAGMENT_SHADER, fragment, defines, library);
     if (!fs) {
         glDeleteShader(*vs);
         return fs.Err();

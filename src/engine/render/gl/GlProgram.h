@@ -15,9 +15,12 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    /// Compiles and links; `defines` lines go after the version line. An error with GL's log on failure,
-    /// placed at the program's `name` ("the interface program's fragment shader").
-    Status Build(const std::string& name, const char* vertex, const char* fragment, const char* defines);
+    /// Compiles and links; `defines` lines go after the version line of both shaders, and the fragment
+    /// shader starts with the functions of `library` (shared by several programs, such as
+    /// GlShaders::kDistanceText). An error with GL's log on failure, placed at the program's `name`
+    /// ("the interface program's fragment shader").
+    Status Build(const std::string& name, const char* vertex, const char* fragment, const char* defines,
+                 const char* library = "");
     void Use() const { glUseProgram(_program); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
 

@@ -5,6 +5,7 @@
 #include "engine/render/Skeleton.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlTexture.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -45,25 +46,6 @@ struct LitUniforms {
         eye = p.Uniform("uEye");
     }
 };
-
-// Atlases are not mipmapped: their small levels would blend neighbouring cells into each other.
-GLuint UploadTexture(const Image& image, bool repeat, bool mipmaps = true) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels.data());
-    if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    return texture;
-}
 
 /// The oldest GL error since the last check, as the error of `where`.
 Status CheckGl(const char* where, const char* expected) {
@@ -132,15 +114,16 @@ Status GlRenderer::Init(const Font& font) {
         const char* vertex;
         const char* fragment;
         const char* defines;
+        const char* library = "";
     } programs[] = {
         {"lit", _lit, GlShaders::kLitVertex, GlShaders::kLitFragment, ""},
         {"skinned", _skinned, GlShaders::kLitVertex, GlShaders::kLitFragment, "#define SKINNED 1\n"},
         {"sprite", _sprite, GlShaders::kSpriteVertex, GlShaders::kSpriteFragment, ""},
-        {"text", _text, GlShaders::kSpriteVertex, GlShaders::kTextFragment, ""},
+        {"text", _text, GlShaders::kSpriteVertex, GlShaders::kTextFragment, "", GlShaders::kDistanceText},
         {"sky", _sky, GlShaders::kSkyVertex, GlShaders::kSkyFragment, ""},
     };
     for (const auto& p : programs)
-        if (Status built = p.program.Build(p.name, p.vertex, p.fragment, p.defines); !built)
+        if (Status built = p.program.Build(p.name, p.vertex, p.fragment, p.defines, p.library); !built)
             return built;
     _litU.Find(_lit);
     _skinnedU.Find(_skinned);
@@ -152,7 +135,7 @@ Status GlRenderer::Init(const Font& font) {
     _skyTop = _sky.Uniform("uTop");
     _skyHorizon = _sky.Uniform("uHorizon");
 
-    _white = UploadTexture(Image::Filled(2, 2, {255, 255, 255, 255}), true);
+    _white = UploadTexture(Image::Filled(2, 2, {255, 255, 255, 255}), true, true);
     _atlas = UploadTexture(MakeEffectsAtlas(), false, false);
     _font =
         UploadTexture(font.Loaded() ? font.Atlas() : Image::Filled(2, 2, {0, 255, 255, 255}), false, false);
@@ -227,7 +210,7 @@ GLuint GlRenderer::Texture(TextureHandle handle) {
         return it->second;
     }
     const Image* image = _materials.GetTexture(handle);
-    const GLuint texture = image != nullptr ? UploadTexture(*image, true) : _white;
+    const GLuint texture = image != nullptr ? UploadTexture(*image, true, true) : _white;
     _textures[handle.id] = texture;
     return texture;
 }

@@ -95,7 +95,17 @@ void main() {
 }
 )";
 
-// Signed-distance text with a dark outline.
+// Signed-distance text, in the world and in the interface alike: the coverage of the glyph (x) and of
+// its outline (y) at distance `d` (the glyph's edge at 0.5, the outline's at 0.34), kept sharp at any
+// size by the distance's change across the pixel. For fragment shaders: it takes derivatives.
+inline constexpr const char* kDistanceText = R"(
+vec2 DistanceTextCoverage(float d) {
+    float w = max(fwidth(d) * 0.75, 0.01);
+    return vec2(smoothstep(0.5 - w, 0.5 + w, d), smoothstep(0.34 - w, 0.34 + w, d));
+}
+)";
+
+// Signed-distance text with a dark outline; after kDistanceText.
 inline constexpr const char* kTextFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -103,12 +113,9 @@ uniform sampler2D uTexture;
 uniform vec4 uOutline;
 out vec4 fragColor;
 void main() {
-    float d = texture(uTexture, vUv).r;
-    float w = max(fwidth(d) * 0.75, 0.01);
-    float fill = smoothstep(0.5 - w, 0.5 + w, d);
-    float outline = smoothstep(0.34 - w, 0.34 + w, d);
-    vec4 inside = vColor * fill;
-    fragColor = inside + uOutline * vColor.a * outline * (1.0 - inside.a);
+    vec2 coverage = DistanceTextCoverage(texture(uTexture, vUv).r);
+    vec4 inside = vColor * coverage.x;
+    fragColor = inside + uOutline * vColor.a * coverage.y * (1.0 - inside.a);
 }
 )";
 

@@ -1,5 +1,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlShaders.h"
+#include "engine/render/gl/GlTexture.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSpriteAtlas.h"
@@ -29,9 +31,10 @@ void main() {
 }
 )";
 
-// Sprites tinted by the vertex colour, or signed-distance text with an outline; premultiplied
-// output; the grey look keeps the brightness and drops the colour. Both atlases are sampled
-// everywhere so that the derivatives of the text edge are taken in uniform control flow.
+// Sprites tinted by the vertex colour, or signed-distance text with an outline (after
+// GlShaders::kDistanceText); premultiplied output; the grey look keeps the brightness and drops the
+// colour. Both atlases are sampled everywhere so that the derivatives of the text edge are taken in
+// uniform control flow.
 constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -42,12 +45,9 @@ uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
     vec4 sprite = texture(uSprites, vUv) * vColor;
-    float d = texture(uFont, vUv).r;
-    float w = max(fwidth(d) * 0.75, 0.01);
-    float fill = smoothstep(0.5 - w, 0.5 + w, d);
-    float edge = smoothstep(0.34 - w, 0.34 + w, d);
-    vec4 inside = vec4(vColor.rgb, 1.0) * vColor.a * fill;
-    vec4 outline = vec4(vOutline.rgb, 1.0) * vOutline.a * vColor.a * edge;
+    vec2 coverage = DistanceTextCoverage(texture(uFont, vUv).r);
+    vec4 inside = vec4(vColor.rgb, 1.0) * vColor.a * coverage.x;
+    vec4 outline = vec4(vOutline.rgb, 1.0) * vOutline.a * vColor.a * coverage.y;
     vec4 text = inside + outline * (1.0 - inside.a);
     vec4 color = vFlags.x > 0.5 ? text : vec4(sprite.rgb * sprite.a, sprite.a);
     if (vFlags.y > 0.5) {
@@ -57,22 +57,6 @@ void main() {
     fragColor = color;
 }
 )";
-
-GLuint MakeTexture(const Image& image, bool mipmaps) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels.data());
-    if (mipmaps)
-        glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return texture;
-}
 
 class UiGlRenderer final : public UiRenderer {
 public:
@@ -85,13 +69,15 @@ public:
     }
 
     Status Init(const Image& fontAtlas) {
-        if (Status built = _program.Build("interface", kUiVertex, kUiFragment, ""); !built)
+        if (Status built = _program.Build("interface", kUiVertex, kUiFragment, "", GlShaders::kDistanceText);
+            !built)
             return built;
         _viewport = _program.Uniform("uViewport");
         _program.Use();
         glUniform1i(_program.Uniform("uSprites"), 0);
         glUniform1i(_program.Uniform("uFont"), 1);
-        _font = MakeTexture(fontAtlas.width > 0 ? fontAtlas : Image::Filled(1, 1, {0, 255, 255, 255}), false);
+        _font = UploadTexture(fontAtlas.width > 0 ? fontAtlas : Image::Filled(1, 1, {0, 255, 255, 255}),
+                              false, false);
         glGenVertexArrays(1, &_vao);
         glGenBuffers(1, &_vertices);
         glGenBuffers(1, &_indices);
@@ -118,7 +104,7 @@ public:
         if (_spritesVersion != atlas.Version() || _sprites == 0) {
             if (_sprites != 0)
                 glDeleteTextures(1, &_sprites);
-            _sprites = MakeTexture(atlas.Atlas(), true);
+            _sprites = UploadTexture(atlas.Atlas(), false, true);
             _spritesVersion = atlas.Version();
         }
         glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
