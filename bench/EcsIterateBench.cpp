@@ -1,7 +1,9 @@
 // Walking 100,000 entities through filters of 1, 2 and 3 components, each against the same work done
-// by a plain scalar loop over arrays of the same records. Two forms per filter: the range loop with
-// `World::Get` (Loop) and `Filter::Each` (Each). The baseline is kept scalar (no auto-vectorisation), as
-// a system's work per entity rarely vectorises.
+// by a plain scalar loop over arrays of the same records. The forms per filter: the range loop with
+// `World::Get` over the filter as `World::Filter` returns it, as systems write it (Loop), `Filter::Each`
+// (Each), and, with 2 and 3 components, the range loop over a filter kept as `Ecs::Filter&`, whose
+// `Get`s check the entity (KeptLoop). The baseline is kept scalar (no auto-vectorisation), as a
+// system's work per entity rarely vectorises.
 
 #include "BenchComponents.h"
 #include "Figures.h"
@@ -51,10 +53,23 @@ void Move3(Position& p, Velocity& v, const Damping& d) {
     Move2(p, v);
 }
 
+/// The range loop over a filter kept as `Ecs::Filter&`, calling `move` with the components C.
+template <class... C, class Move> void LoopOverKeptFilter(benchmark::State& state, Move move) {
+    Crowd crowd;
+    Ecs::World& world = crowd.world;
+    Ecs::Filter& filter = world.Filter<Ecs::Inc<C...>>();
+    for (auto _ : state) {
+        for (const Ecs::Entity e : filter) {
+            move(world.Get<C>(e)...);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
 void Iterate1Filter(benchmark::State& state) {
     Crowd crowd;
     Ecs::World& world = crowd.world;
-    Ecs::Filter& filter = world.Filter<Ecs::Inc<Position>>();
+    auto filter = world.Filter<Ecs::Inc<Position>>();
     for (auto _ : state) {
         for (const Ecs::Entity e : filter) {
             Move1(world.Get<Position>(e));
@@ -85,7 +100,7 @@ void Iterate1Each(benchmark::State& state) {
 void Iterate2Filter(benchmark::State& state) {
     Crowd crowd;
     Ecs::World& world = crowd.world;
-    Ecs::Filter& filter = world.Filter<Ecs::Inc<Position, Velocity>>();
+    auto filter = world.Filter<Ecs::Inc<Position, Velocity>>();
     for (auto _ : state) {
         for (const Ecs::Entity e : filter) {
             Move2(world.Get<Position>(e), world.Get<Velocity>(e));
@@ -103,6 +118,10 @@ void Iterate2Each(benchmark::State& state) {
     }
 }
 
+void Iterate2Kept(benchmark::State& state) {
+    LoopOverKeptFilter<Position, Velocity>(state, [](Position& p, Velocity& v) { Move2(p, v); });
+}
+
 [[gnu::optimize("no-tree-vectorize")]] void Iterate2Baseline(benchmark::State& state) {
     Arrays arrays;
     for (auto _ : state) {
@@ -116,7 +135,7 @@ void Iterate2Each(benchmark::State& state) {
 void Iterate3Filter(benchmark::State& state) {
     Crowd crowd;
     Ecs::World& world = crowd.world;
-    Ecs::Filter& filter = world.Filter<Ecs::Inc<Position, Velocity, Damping>>();
+    auto filter = world.Filter<Ecs::Inc<Position, Velocity, Damping>>();
     for (auto _ : state) {
         for (const Ecs::Entity e : filter) {
             Move3(world.Get<Position>(e), world.Get<Velocity>(e), world.Get<Damping>(e));
@@ -133,6 +152,11 @@ void Iterate3Each(benchmark::State& state) {
             [](Ecs::Entity, Position& p, Velocity& v, Damping& d) { Move3(p, v, d); });
         benchmark::ClobberMemory();
     }
+}
+
+void Iterate3Kept(benchmark::State& state) {
+    LoopOverKeptFilter<Position, Velocity, Damping>(
+        state, [](Position& p, Velocity& v, Damping& d) { Move3(p, v, d); });
 }
 
 [[gnu::optimize("no-tree-vectorize")]] void Iterate3Baseline(benchmark::State& state) {
@@ -152,7 +176,9 @@ BENCHMARK(Iterate1Each)->Name("Ecs/Iterate1/Each100k")->Unit(benchmark::kMicrose
 BENCHMARK(Iterate1Baseline)->Name("Ecs/Iterate1/Baseline")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Iterate2Filter)->Name("Ecs/Iterate2/Loop100k")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Iterate2Each)->Name("Ecs/Iterate2/Each100k")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Iterate2Kept)->Name("Ecs/Iterate2/KeptLoop100k")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Iterate2Baseline)->Name("Ecs/Iterate2/Baseline")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Iterate3Filter)->Name("Ecs/Iterate3/Loop100k")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Iterate3Each)->Name("Ecs/Iterate3/Each100k")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Iterate3Kept)->Name("Ecs/Iterate3/KeptLoop100k")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Iterate3Baseline)->Name("Ecs/Iterate3/Baseline")->Unit(benchmark::kMicrosecond);

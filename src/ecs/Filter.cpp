@@ -8,7 +8,8 @@ namespace Ecs {
 
 Filter::Filter(std::vector<PoolBase*> included, std::vector<PoolBase*> excluded, std::size_t capacity)
     : _included(std::move(included)), _excluded(std::move(excluded)) {
-    _dense.reserve(capacity);
+    _dense.reserve(capacity + 1);
+    _dense.push_back(EndMark);
 }
 
 bool Filter::Matches(std::uint32_t entityIndex) const {
@@ -31,9 +32,10 @@ void Filter::Add(Entity entity) {
         // Running loops walk _dense by address: it must neither move nor grow before they end.
         _joined.push_back(entity);
     } else {
-        _dense.push_back(entity);
+        _dense.back() = entity;
+        _dense.push_back(EndMark);
     }
-    _sparse[entity.index] = static_cast<std::uint32_t>(_dense.size() + _joined.size());
+    _sparse[entity.index] = static_cast<std::uint32_t>(MemberCount() + _joined.size());
 }
 
 void Filter::Remove(std::uint32_t entityIndex) {
@@ -43,10 +45,11 @@ void Filter::Remove(std::uint32_t entityIndex) {
         At(position) = NullEntity;
         ++_leftCount;
     } else {
-        const Entity last = _dense.back();
+        const Entity last = _dense[MemberCount() - 1];
         _dense[position] = last;
         _sparse[last.index] = static_cast<std::uint32_t>(position + 1);
         _dense.pop_back();
+        _dense.back() = EndMark;
     }
     _sparse[entityIndex] = 0;
 }
@@ -56,7 +59,8 @@ void Filter::Unlock() {
         return;
     }
     std::size_t kept = 0;
-    for (const Entity entity : _dense) {
+    for (std::size_t position = 0; position < MemberCount(); ++position) {
+        const Entity entity = _dense[position];
         if (entity.generation != 0) {
             _dense[kept] = entity;
             _sparse[entity.index] = static_cast<std::uint32_t>(++kept);
@@ -69,6 +73,7 @@ void Filter::Unlock() {
             _sparse[entity.index] = static_cast<std::uint32_t>(_dense.size());
         }
     }
+    _dense.push_back(EndMark);
     _joined.clear();
     _leftCount = 0;
 }

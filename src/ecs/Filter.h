@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Ecs {
@@ -20,6 +21,8 @@ class World;
 template <class... T> struct Inc {};
 /// The component types an entity must not have, for `World::Filter`.
 template <class... T> struct Exc {};
+
+template <class IncT, class ExcT = Exc<>> class FilterView;
 
 /// The live set of entities that have every included and none of the excluded component types, kept
 /// up to date by its world as components come and go. Iterate it with `for (Entity e : filter)`.
@@ -33,11 +36,12 @@ public:
 
     /// Walks the filter's entities; the filter is locked while one exists. While locked, the members
     /// stay where they are (leavers leave gaps, joiners wait aside), so the walk is a pointer that the
-    /// compiler keeps in a register.
+    /// compiler keeps in a register; the end mark after the members stops the skipping of gaps, so that
+    /// a step tests the end once.
     class Iterator {
     public:
         explicit Iterator(Filter& filter)
-            : _filter(&filter), _at(filter._dense.data()), _end(_at + filter._dense.size()) {
+            : _filter(&filter), _at(filter._dense.data()), _end(_at + filter.MemberCount()) {
             ++filter._lockCount;
             SkipLeft();
         }
@@ -46,6 +50,8 @@ public:
         ~Iterator() { _filter->Unlock(); }
 
         Entity operator*() const { return *_at; }
+        /// The place of the current entity among the members.
+        const Entity* Place() const { return _at; }
         Iterator& operator++() {
             ++_at;
             SkipLeft();
@@ -56,7 +62,7 @@ public:
 
     private:
         void SkipLeft() {
-            while (_at != _end && _at->generation == 0) {
+            while (__builtin_expect(_at->generation == 0, 0)) {
                 ++_at;
             }
         }
@@ -73,7 +79,7 @@ public:
     End end() { return {}; }
 
     /// Number of entities in the filter now.
-    std::size_t Count() const { return _dense.size() + _joined.size() - _leftCount; }
+    std::size_t Count() const { return MemberCount() + _joined.size() - _leftCount; }
     bool Empty() const { return Count() == 0; }
 
     /// Calls `fn(Entity, T&...)` for every entity of the filter with its components of the types T,
@@ -86,6 +92,7 @@ public:
 
 private:
     friend class World;
+    template <class IncT, class ExcT> friend class FilterView;
 
     /// The pool of T when T is an included type, else null.
     template <class T> Pool<T>* IncludedPool() const;
@@ -103,12 +110,18 @@ private:
 
     std::vector<PoolBase*> _included;
     std::vector<PoolBase*> _excluded;
-    /// The member at a position of `_sparse`: in `_dense`, or past its end in `_joined`.
+    /// Follows the members in `_dense`: not an entity (its world is 0), but of a generation that is not 0.
+    static constexpr Entity EndMark{0, 1, 0};
+
+    /// Entries of `_dense` before its end mark.
+    std::size_t MemberCount() const { return _dense.size() - 1; }
+    /// The member at a position of `_sparse`: in `_dense`, or past its members in `_joined`.
     Entity& At(std::size_t position) {
-        return position < _dense.size() ? _dense[position] : _joined[position - _dense.size()];
+        return position < MemberCount() ? _dense[position] : _joined[position - MemberCount()];
     }
 
-    std::vector<Entity> _dense;  ///< Members; an entry with generation 0 left during a loop.
+    /// Members, then `EndMark`; an entry with generation 0 left during a loop.
+    std::vector<Entity> _dense;
     std::vector<Entity> _joined; ///< Members that joined during the current loops; moved to _dense after.
     std::vector<std::uint32_t>
         _sparse;                ///< Entity index -> position in _dense, then _joined, + 1; 0 when absent.
@@ -138,5 +151,55 @@ template <class T> Pool<T>* Filter::IncludedPool() const {
     }
     return nullptr;
 }
+
+/// The filter that `World::Filter<Inc<I...>, Exc<E...>>()` returns, seen with its included types: a loop
+/// over it tells `World::Get` which entity it visits, so that getting that entity's components of those
+/// types checks nothing (the filter guarantees them) and reads no table. Stands for the `Filter` itself:
+/// converts to it, and its address is the filter's, for keeping; a loop over a kept `Filter&` works the
+/// same, with a checked `Get`.
+template <class... I, class... E> class FilterView<Inc<I...>, Exc<E...>> {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(Filter& filter) : _walk(filter), _pools{filter.IncludedPool<I>()...} {}
+        Iterator(const Iterator&) = delete;
+        Iterator& operator=(const Iterator&) = delete;
+        ~Iterator() { ((Pool<I>::cursorAt = nullptr), ...); }
+
+        Entity operator*() const {
+            Point(std::index_sequence_for<I...>{});
+            return *_walk;
+        }
+        Iterator& operator++() {
+            ++_walk;
+            return *this;
+        }
+        bool operator!=(Filter::End end) const { return _walk != end; }
+        bool operator==(Filter::End end) const { return _walk == end; }
+
+    private:
+        /// Both cursors of each type at once: whichever loop wrote them last, they agree.
+        template <std::size_t... N> void Point(std::index_sequence<N...>) const {
+            ((Pool<I>::cursorAt = _walk.Place(), Pool<I>::cursorPool = std::get<N>(_pools)), ...);
+        }
+
+        Filter::Iterator _walk;
+        std::tuple<Pool<I>*...> _pools;
+    };
+
+    explicit FilterView(Filter& filter) : _filter(&filter) {}
+    operator Filter&() const { return *_filter; }
+    Filter* operator&() const { return _filter; }
+
+    Iterator begin() const { return Iterator(*_filter); }
+    Filter::End end() const { return {}; }
+    std::size_t Count() const { return _filter->Count(); }
+    bool Empty() const { return _filter->Empty(); }
+    /// See `Filter::Each`.
+    template <class... T, class F> void Each(F&& fn) const { _filter->Each<T...>(std::forward<F>(fn)); }
+
+private:
+    Filter* _filter;
+};
 
 } // namespace Ecs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ecs/Entity.h"
 #include "ecs/TypeName.h"
 
 #include <algorithm>
@@ -138,6 +139,14 @@ public:
         std::uint32_t size = 0; ///< Entries of `refs`.
     };
     static inline thread_local Hot hot{};
+
+    /// The entity that a loop over a filter including T handed out last on this thread, and the pool
+    /// of T of that filter's world, both written by that loop, for `World::Get` to take the entity's T
+    /// without checks: `cursorAt` is the entity's place among the filter's members, which stays put while
+    /// the loop runs and holds the entity for as long as the entity stays in the filter, and so has its
+    /// T. Every loop over a filter including T clears `cursorAt` when it ends.
+    static inline thread_local const Entity* cursorAt = nullptr;
+    static inline thread_local const Pool* cursorPool = nullptr;
 
     Pool(std::uint32_t typeId, std::uint32_t worldId) : PoolBase(typeId, TypeName<T>(), worldId) {}
 

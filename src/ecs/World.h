@@ -71,7 +71,7 @@ public:
 
     /// The filter of entities having all types of `IncT` (an `Inc<...>`) and none of `ExcT` (an
     /// `Exc<...>`). Made on first request from the existing entities, then kept up to date and cached.
-    template <class IncT, class ExcT = Exc<>> Ecs::Filter& Filter();
+    template <class IncT, class ExcT = Exc<>> FilterView<IncT, ExcT> Filter();
 
     /// Calls `fn(std::string_view typeName, std::size_t count)` for every component type this world has
     /// stored, in order of name.
@@ -84,22 +84,18 @@ private:
         bool alive = false;
     };
 
-    /// Whether a component reference is of this entity's generation and world: written as one 8-byte key
-    /// so that the compiler compares them at once (the two sit side by side in both records).
-    [[gnu::always_inline]] static bool SameOwner(const ComponentRef& ref, Entity entity) {
-        const auto key = [](std::uint32_t generation, std::uint32_t worldId) {
-            return std::uint64_t(worldId) << 32 | generation;
-        };
-        return key(ref.generation, ref.worldId) == key(entity.generation, entity.worldId);
+    /// The generation and world of an entity, or of the owner of a component reference, as one 8-byte
+    /// key, so that the compiler compares them at once (the two sit side by side in both records).
+    [[gnu::always_inline]] static std::uint64_t OwnerKey(std::uint32_t generation, std::uint32_t worldId) {
+        return std::uint64_t(worldId) << 32 | generation;
     }
 
     template <class T> Pool<T>& PoolOf();
     template <class T> const Pool<T>* FindPool() const;
     /// Get's slow path: checks life, attaches `T{}` when absent, and makes this world's pool the one
-    /// that `Get` reads first. Takes the entity's fields one by one: they stay in registers, where a by-value
-    /// `Entity` would be stored on every call of `Get`.
-    template <class T>
-    [[gnu::noinline]] T& Attach(std::uint32_t index, std::uint32_t generation, std::uint32_t worldId);
+    /// that `Get` reads first. Takes the entity as its index and `OwnerKey`, the two values that `Get`
+    /// compares: a loop of `Get`s keeps only those in registers across this call.
+    template <class T> [[gnu::noinline]] T& Attach(std::uint32_t index, std::uint64_t ownerKey);
     template <class... I, class... E> Ecs::Filter& FilterOf(Inc<I...>*, Exc<E...>*);
 
     void ReportNotAlive(Entity entity, std::string_view operation, std::string_view type) const;
@@ -150,26 +146,34 @@ template <class T> const Pool<T>* World::FindPool() const {
 }
 
 template <class T> inline T& World::Get(Entity entity) {
-    // One read of the table of the pool of T reached last, whose generation and world prove that the
-    // component is this entity's (only alive entities have components). The type's number and the
-    // world's pools are not read: little is read again after the slow path may have changed memory,
-    // so that a loop of `Get`s runs close to the speed of `Filter::Each`. An entity of another world is
-    // the caller's fault, stopped in a debug build; a release build reaches that entity's own T.
+    // First, the entity that a loop over a filter including T visits, while it stays in the filter: it
+    // has its T. In such a loop the compiler sees this test hold, so that nothing else is left of `Get`.
+    // Else, one read of the table of the pool of T reached last, whose generation and world prove that
+    // the component is this entity's (only alive entities have components). The type's number and the
+    // world's pools are not read. An entity of another world is the caller's fault, stopped in a debug
+    // build; a release build reaches that entity's own T.
     assert((entity.IsNull() || entity.worldId == _id) && "the entity belongs to another world");
+    const Entity* const at = Pool<T>::cursorAt;
+    if (at && *at == entity) [[likely]] {
+        return Pool<T>::cursorPool->At(entity.index);
+    }
     const typename Pool<T>::Hot& hot = Pool<T>::hot;
+    const std::uint64_t key = OwnerKey(entity.generation, entity.worldId);
     if (entity.index < hot.size) [[likely]] {
         const ComponentRef& ref = hot.refs[entity.index];
-        if (SameOwner(ref, entity)) [[likely]] {
+        if (OwnerKey(ref.generation, ref.worldId) == key) [[likely]] {
             return *static_cast<T*>(ref.address);
         }
     }
-    return Attach<T>(entity.index, entity.generation, entity.worldId);
+    return Attach<T>(entity.index, key);
 }
 
-template <class T> T& World::Attach(std::uint32_t index, std::uint32_t generation, std::uint32_t worldId) {
+template <class T> T& World::Attach(std::uint32_t index, std::uint64_t ownerKey) {
     Pool<T>& pool = PoolOf<T>();
-    if (!IsAlive({index, generation, worldId})) [[unlikely]] {
-        ReportNotAlive({index, generation, worldId}, "Get", TypeName<T>());
+    const std::uint32_t generation = static_cast<std::uint32_t>(ownerKey);
+    const Entity entity{index, generation, static_cast<std::uint32_t>(ownerKey >> 32)};
+    if (!IsAlive(entity)) [[unlikely]] {
+        ReportNotAlive(entity, "Get", TypeName<T>());
         return pool.Throwaway();
     }
     if (!pool.Has(index)) {
@@ -212,8 +216,8 @@ template <class T> std::size_t World::Count() const {
     return pool ? pool->Count() : 0;
 }
 
-template <class IncT, class ExcT> Ecs::Filter& World::Filter() {
-    return FilterOf(static_cast<IncT*>(nullptr), static_cast<ExcT*>(nullptr));
+template <class IncT, class ExcT> FilterView<IncT, ExcT> World::Filter() {
+    return FilterView<IncT, ExcT>(FilterOf(static_cast<IncT*>(nullptr), static_cast<ExcT*>(nullptr)));
 }
 
 template <class... I, class... E> Ecs::Filter& World::FilterOf(Inc<I...>*, Exc<E...>*) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -321,4 +322,111 @@ TEST(Filter, EachHandsOutTheComponentsOfEveryMember) {
     EXPECT_EQ(filter.Count(), 3u);
     EXPECT_DEBUG_DEATH(filter.Each<Velocity>([](Entity, Velocity&) {}),
                        "Broken invariant.*Each: not included in the filter: EcsTests::Velocity");
+}
+
+TEST(Filter, EveryMemberLeavingDuringALoopEndsItAfterTheLeaver) {
+    Crowd crowd(5);
+    World& world = crowd.world;
+    Ecs::Filter& filter = world.Filter<Inc<Position>>();
+    std::vector<Entity> visited;
+    for (const Entity e : filter) {
+        visited.push_back(e);
+        for (const Entity other : Members(filter)) {
+            world.DelEntity(other);
+        }
+    }
+    EXPECT_EQ(visited.size(), 1u);
+    EXPECT_TRUE(filter.Empty());
+    EXPECT_TRUE(Members(filter).empty());
+}
+
+TEST(Filter, GetInALoopFindsTheVisitedEntitysComponentThroughChanges) {
+    // The loop is written as every system writes it; each case changes the visited entity first.
+    struct Case {
+        const char* name;
+        void (*change)(World&, Entity);
+        std::optional<float> x; ///< The Position's x then; none: the one it had before the loop.
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](World&, Entity) {}, {}},
+        {"another included type removed", [](World& w, Entity e) { w.Del<Health>(e); }, {}},
+        {"an excluded type attached", [](World& w, Entity e) { w.Get<Tag>(e); }, {}},
+        {"the type removed", [](World& w, Entity e) { w.Del<Position>(e); }, 0.0f},
+        {"the type removed and attached again",
+         [](World& w, Entity e) {
+             w.Del<Position>(e);
+             w.Get<Position>(e).x = -5;
+         },
+         -5.0f},
+    };
+    for (const Case& c : cases) {
+        Crowd crowd(6);
+        World& world = crowd.world;
+        int visited = 0;
+        for (const Entity e : world.Filter<Inc<Position, Health>, Exc<Tag>>()) {
+            const float before = world.Get<Position>(e).x;
+            c.change(world, e);
+            EXPECT_EQ(world.Get<Position>(e).x, c.x.value_or(before)) << c.name;
+            EXPECT_TRUE(world.Has<Position>(e)) << c.name;
+            ++visited;
+        }
+        EXPECT_EQ(visited, 3) << c.name;
+    }
+}
+
+TEST(Filter, GetInNestedLoopsAndOfOtherEntitiesFindsEachEntitysOwn) {
+    // Loops over filters of the same type nest, in this world and in another one whose entities have the
+    // same indexes.
+    Crowd crowd(6);
+    World& world = crowd.world;
+    Crowd elsewhere(6);
+    for (Entity e : elsewhere.entities) {
+        elsewhere.world.Get<Position>(e).x += 100;
+    }
+    const auto x = [&](Entity e) {
+        return float(std::ranges::find(crowd.entities, e) - crowd.entities.begin());
+    };
+    int pairs = 0;
+    int pairsElsewhere = 0;
+    for (const Entity outer : world.Filter<Inc<Position>>()) {
+        EXPECT_EQ(world.Get<Position>(outer).x, x(outer)) << "first in the outer loop";
+        for (const Entity inner : world.Filter<Inc<Position, Health>>()) {
+            EXPECT_EQ(world.Get<Position>(inner).x, x(inner));
+            EXPECT_EQ(world.Get<Position>(outer).x, x(outer)) << "inside the inner loop";
+            ++pairs;
+        }
+        EXPECT_EQ(world.Get<Position>(outer).x, x(outer)) << "after the inner loop";
+        EXPECT_EQ(world.Get<Position>(crowd.entities[5]).x, 5);
+        for (const Entity twin : elsewhere.world.Filter<Inc<Position>>()) {
+            EXPECT_EQ(elsewhere.world.Get<Position>(twin).x, float(twin.index) + 100);
+            ++pairsElsewhere;
+        }
+    }
+    EXPECT_EQ(pairs, 6 * 3);
+    EXPECT_EQ(pairsElsewhere, 6 * 6);
+}
+
+TEST(Filter, GetAfterALoopEndsDoesNotLookAtTheMembersItWalked) {
+    // The loop ends (normally or by an exception) on an entity; the members then move as many join,
+    // and that entity loses its Position: getting it attaches a fresh one.
+    for (const bool thrown : {false, true}) {
+        Crowd crowd(4);
+        World& world = crowd.world;
+        Entity last;
+        try {
+            for (const Entity e : world.Filter<Inc<Position>>()) {
+                last = e;
+                if (thrown) {
+                    throw std::runtime_error("stop");
+                }
+            }
+        } catch (const std::runtime_error&) {
+        }
+        for (int i = 0; i < 1000; ++i) {
+            world.Get<Position>(world.NewEntity());
+        }
+        world.Get<Health>(last);
+        world.Del<Position>(last);
+        EXPECT_EQ(world.Get<Position>(last).x, 0) << (thrown ? "thrown" : "ended");
+    }
 }
