@@ -2,8 +2,10 @@
 // input. Each case runs the game in a child process (the game's services are made once per
 // process) and reports:
 // - Game/Headless: game seconds per wall second of the bot playing from a fresh save (level 1 on).
-// - Game/SteadyBattle: heap allocations per frame in the battle of the first boss level (level 9)
-//   once a dozen enemies are on the field, for the whole frame and for the bot's own part of it.
+// - Game/SteadyBattle: heap allocations per frame in the battle of the last of the first 27 levels
+//   (the fullest of them) once a dozen enemies are on the field, for the whole frame and for the
+//   bot's own part of it, over up to ten seconds of play while the battle lasts (the level's end,
+//   with its screens and advertising, is not steady play).
 // - Game/Rendered: the same battle drawn at 1280x720 uncapped, each frame ended with glFinish:
 //   milliseconds per frame (mean and 99th percentile) and their share of 16.7 ms. Needs a GL
 //   context: run under `xvfb-run -a -s '-screen 0 1280x720x24'`, or without an X server through
@@ -31,6 +33,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.f / 60;
+/// The level (from 1) whose battle is the fullest of the first 27: a dozen enemies at once.
+constexpr int kFullBattleLevel = 27;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -88,12 +92,17 @@ GameOptions BotOptions(bool headless, int level) {
     return options;
 }
 
+/// The level is in play, its door standing.
+bool InTheBattle(const AutoplayView& view) {
+    return view.state == "Game" && view.subState == 1 && view.hasSlingshot && view.hasDoor;
+}
+
 /// Plays frames until the level's battle is full: a dozen enemies on the field and the bot in play.
 bool PlayIntoTheBattle(GameRuntime& game, bool render) {
     for (int frame = 0; frame < 60 * 120; ++frame) {
         game.GetRuntime().Frame(kDt, kDt, render);
         const AutoplayView& view = game.Bot()->View();
-        if (view.state == "Game" && view.hasSlingshot && view.enemies.size() >= 12)
+        if (InTheBattle(view) && view.enemies.size() >= 12)
             return true;
     }
     return false;
@@ -123,10 +132,10 @@ void Headless(benchmark::State& state) {
 }
 
 void SteadyBattle(benchmark::State& state) {
-    std::vector<double> sums(3);
+    std::vector<double> sums(4);
     for (auto _ : state) {
         const std::vector<double> figures = InChild([] {
-            GameRuntime game(BotOptions(true, 9));
+            GameRuntime game(BotOptions(true, kFullBattleLevel));
             if (!Assembled(game) || !PlayIntoTheBattle(game, false))
                 return std::vector<double>{};
             // The bot reads and acts in the frame's scripted-input stage; stages around it count its part.
@@ -135,15 +144,19 @@ void SteadyBattle(benchmark::State& state) {
                                        [&](float) { beforeBot = Bench::AllocationCount(); });
             game.GetRuntime().AddStage(Engine::FrameStage::ScriptedInput,
                                        [&](float) { bot += Bench::AllocationCount() - beforeBot; });
-            constexpr int kFrames = 600;
+            constexpr int kMostFrames = 600;
             std::size_t characters = 0;
+            int frames = 0;
             const std::uint64_t before = Bench::AllocationCount();
-            for (int frame = 0; frame < kFrames; ++frame) {
+            for (; frames < kMostFrames && InTheBattle(game.Bot()->View()); ++frames) {
                 game.GetRuntime().Frame(kDt, kDt, false);
                 characters += game.Bot()->View().enemies.size() + std::size_t(game.Bot()->View().players);
             }
             const double all = double(Bench::AllocationCount() - before);
-            return std::vector<double>{all / kFrames, double(bot) / kFrames, double(characters) / kFrames};
+            if (frames == 0)
+                return std::vector<double>{};
+            return std::vector<double>{all / frames, double(bot) / frames, double(characters) / frames,
+                                       double(frames)};
         });
         if (figures.empty()) {
             state.SkipWithError("the battle did not fill up");
@@ -156,13 +169,14 @@ void SteadyBattle(benchmark::State& state) {
     Bench::SetCounter(state, "bot_allocations", sums[1], "per frame");
     Bench::SetCounter(state, "game_allocations", sums[0] - sums[1], "per frame");
     Bench::SetCounter(state, "characters", sums[2], "characters");
+    Bench::SetCounter(state, "frames", sums[3], "frames of the battle measured");
 }
 
 void Rendered(benchmark::State& state) {
     std::vector<double> sums(3);
     for (auto _ : state) {
         const std::vector<double> figures = InChild([] {
-            GameRuntime game(BotOptions(false, 9));
+            GameRuntime game(BotOptions(false, kFullBattleLevel));
             if (!Assembled(game) || !game.GetDisplay().World() || !PlayIntoTheBattle(game, true))
                 return std::vector<double>{};
             Engine::Renderer& renderer = *game.GetDisplay().World()->GetRenderer();
