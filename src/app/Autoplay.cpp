@@ -276,8 +276,12 @@ std::optional<Autoplay::Aim> Autoplay::SolveAim(const AutoplayView::Launch& laun
     // Under downward gravity the miss rises and then falls with the pitch, so the step where the
     // path's closed form first clears the target is the scan's answer once the path itself shows it
     // clears there and not a step before; otherwise the scan walks every step.
+    // At its best pitch the path passes reach / (2 g v^2) metres over the target: more than a
+    // centimetre under it, no pitch reaches it.
     const double g = -double(launch.gravity.y), v2 = double(speed) * double(speed), d = double(distance);
     const double reach = v2 * v2 - g * (g * d * d + 2 * double(offset.y) * v2);
+    if (g > 0 && reach / (2 * g * v2) < -0.01)
+        return std::nullopt;
     if (g > 0 && reach >= 0) {
         const double lowest = glm::degrees(std::atan((v2 - std::sqrt(reach)) / (g * d)));
         const int step = std::clamp(int(std::ceil((lowest - kLowest) / kStep)), 1, kSteps);
