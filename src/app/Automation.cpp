@@ -52,6 +52,7 @@ Engine::Status Automation::Start(Engine::Runtime& runtime, Engine::Input& input,
                                  const AutomationOptions& options, std::uint32_t seed) {
     _runtime = &runtime;
     _options = options;
+    Engine::SnapshotSources::Install(runtime);
     _autoplay = std::make_unique<Autoplay>(runtime, input, seed, AutoplaySkill{options.autoplaySkill});
     _autoplay->SetEnabled(options.autoplay);
     if (!options.script.empty()) {

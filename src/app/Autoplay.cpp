@@ -85,7 +85,7 @@ void Autoplay::BeforeInput() {
 }
 
 bool Autoplay::PressScreenButton() {
-    Engine::UiWorld* ui = Engine::UiWorld::Of(_runtime);
+    Engine::UiWorld* ui = _runtime.Shared().Find<Engine::UiWorld>();
     if (!ui || _input.GetMouseButton(0))
         return false;
     ui->Layout();
@@ -356,7 +356,7 @@ std::vector<Autoplay::Target>& Autoplay::RankTargets() {
 }
 
 std::optional<glm::vec2> Autoplay::FreePoint() const {
-    Engine::UiWorld* ui = Engine::UiWorld::Of(_runtime);
+    Engine::UiWorld* ui = _runtime.Shared().Find<Engine::UiWorld>();
     const glm::vec2 viewport = ui ? ui->Viewport() : glm::vec2(1280, 720);
     for (const glm::vec2 share :
          {glm::vec2(0.5f, 0.45f), glm::vec2(0.5f, 0.3f), glm::vec2(0.3f, 0.5f), glm::vec2(0.7f, 0.5f)}) {

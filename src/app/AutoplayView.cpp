@@ -1,14 +1,16 @@
 #include "app/AutoplayView.h"
 
+#include "engine/Runtime.h"
 #include "engine/automation/Snapshot.h"
 #include "game/components/Idents.h"
 #include "game/core/GameSnapshot.h"
 
 void AutoplayView::Read(Engine::Runtime& runtime) {
-    if (auto* game = dynamic_cast<Client::GameSnapshot*>(Engine::SnapshotSources::Of(runtime).Game())) {
-        ReadGame(game->Fill());
-        return;
-    }
+    if (const Engine::SnapshotSources* sources = runtime.Shared().Find<Engine::SnapshotSources>())
+        if (auto* game = dynamic_cast<Client::GameSnapshot*>(sources->Game())) {
+            ReadGame(game->Fill());
+            return;
+        }
     *this = AutoplayView{};
 }
 

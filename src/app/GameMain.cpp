@@ -36,7 +36,8 @@ int RunGame(int argc, char** argv) {
     GameOptions options;
     Engine::CommandLine commandLine = options.Declare();
     if (Engine::Status parsed = commandLine.Parse(std::vector<std::string_view>(argv, argv + argc)); !parsed)
-        return Ended({RunFailure(parsed.Err(), kExitBadArguments, "", GameUsage(commandLine))}, "cannot start");
+        return Ended({RunFailure(parsed.Err(), kExitBadArguments, "", GameUsage(commandLine))},
+                     "cannot start");
     if (options.help) {
         std::printf("%s", GameHelp(commandLine).c_str());
         return kExitOk;

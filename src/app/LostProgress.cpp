@@ -1,5 +1,6 @@
 #include "app/LostProgress.h"
 
+#include "engine/Runtime.h"
 #include "engine/analytics/OutsideServices.h"
 #include "game/core/Service.h"
 #include "game/core/save/SaveUtility.h"
@@ -7,7 +8,7 @@
 #include <fmt/format.h>
 
 std::optional<RunFailure> LostEvents(Engine::Runtime& runtime) {
-    const Engine::OutsideServices* services = Engine::OutsideServices::Find(runtime);
+    const Engine::OutsideServices* services = runtime.Shared().Find<Engine::OutsideServices>();
     if (!services || services->reporter.LostCount() == 0)
         return std::nullopt;
     return RunFailure({}, kExitProgressLost,

@@ -1,7 +1,7 @@
 #include "app/RagdollDemo.h"
 
-#include "engine/Runtime.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,7 +28,7 @@ public:
         if (!ragdoll)
             return;
         float before = _time;
-        _time += GetRuntime().GetTime().deltaTime;
+        _time += Shared().Get<Engine::Time>().deltaTime;
         if (_time >= 6 + delay) { // the next cycle, whose start must be crossed again
             before -= 6;
             _time -= 6;

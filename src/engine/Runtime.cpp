@@ -39,7 +39,13 @@ std::string_view StageName(FrameStage stage) {
 
 } // namespace
 
-Runtime::Runtime(const Options& options) : _options(options), _random(options.seed), _scenes(*this, _time) {
+Runtime::Runtime(const Options& options) : _options(options), _random(options.seed), _scenes(_shared, _time) {
+    _shared.Provide(_time);
+    _shared.Provide(_random);
+    _shared.Provide(_paths);
+    _shared.Provide(_input);
+    _shared.Provide(_control);
+    _shared.Provide(_scenes);
     Ecs::SetInvariantReporter([](std::string_view text) { Log::Error(text); });
 }
 
@@ -87,7 +93,7 @@ void Runtime::Frame(float gameDelta, float realDelta, bool render) {
 
 std::uint64_t Runtime::RunFixed(float fixedDelta, double maxSeconds, bool render) {
     std::uint64_t frames = 0;
-    while (!_quitRequested && (maxSeconds <= 0 || _time.time + fixedDelta * 0.5 < maxSeconds)) {
+    while (!QuitRequested() && (maxSeconds <= 0 || _time.time + fixedDelta * 0.5 < maxSeconds)) {
         Frame(fixedDelta, fixedDelta, render);
         ++frames;
     }
@@ -99,7 +105,7 @@ std::uint64_t Runtime::RunRealTime(const std::function<double()>& clock,
                                    float maxDelta) {
     std::uint64_t frames = 0;
     double last = clock();
-    while (!_quitRequested && (maxSeconds <= 0 || _time.time < maxSeconds)) {
+    while (!QuitRequested() && (maxSeconds <= 0 || _time.time < maxSeconds)) {
         const double frameStart = clock();
         const float realDelta = static_cast<float>(frameStart - last);
         last = frameStart;
@@ -111,12 +117,6 @@ std::uint64_t Runtime::RunRealTime(const std::function<double()>& clock,
             sleep(budget - spent);
     }
     return frames;
-}
-
-void Runtime::Fail(Error error) {
-    if (!_failure)
-        _failure = std::move(error);
-    RequestQuit();
 }
 
 void Runtime::NotifyFocus(bool focused) {

@@ -3,6 +3,8 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Result.h"
+#include "engine/core/RunControl.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -32,7 +34,9 @@ enum class FrameStage {
     Present,       ///< show the frame
 };
 
-/// The engine: time, randomness, paths, scenes, and the frame that ties them together.
+/// The engine: time, randomness, paths, scenes, and the frame that ties them together. Its shared
+/// objects (`Shared`) hold the clock, the random generator, the paths, the input, the scenes, the run
+/// control and every module installed; behaviours reach them through their scene's shared objects.
 class Runtime {
 public:
     struct Options {
@@ -55,6 +59,8 @@ public:
     /// The player's input; its queued events take effect right after the Input stage of a frame.
     Input& GetInput() { return _input; }
     const Options& GetOptions() const { return _options; }
+    /// The objects shared by the whole run; modules install themselves here.
+    SharedObjects& Shared() { return _shared; }
 
     /// Adds a handler to a stage; handlers of a stage run in the order they were added.
     void AddStage(FrameStage stage, StageHandler handler);
@@ -74,13 +80,12 @@ public:
     std::uint64_t RunRealTime(const std::function<double()>& clock, const std::function<void(double)>& sleep,
                               double maxSeconds, float maxDelta = 0.1f);
 
-    void RequestQuit() { _quitRequested = true; }
-    bool QuitRequested() const { return _quitRequested; }
-    /// The game cannot go on: the run stops at the end of this frame and ends with this failure.
-    /// The first failure is kept; later ones are already in the log.
-    void Fail(Error error);
+    void RequestQuit() { _control.RequestQuit(); }
+    bool QuitRequested() const { return _control.QuitRequested(); }
+    /// The game cannot go on: see RunControl::Fail.
+    void Fail(Error error) { _control.Fail(std::move(error)); }
     /// The failure that stopped the run, if one did.
-    const std::optional<Error>& Failure() const { return _failure; }
+    const std::optional<Error>& Failure() const { return _control.Failure(); }
     /// The application gained or lost focus (a phone going to the background loses it).
     void NotifyFocus(bool focused);
     /// The application quits: quit callbacks, then every scene is unloaded. Runs once.
@@ -94,11 +99,11 @@ private:
     Random _random;
     Paths _paths;
     Input _input;
+    RunControl _control;
+    SharedObjects _shared; ///< After what it provides, before the scenes: modules outlive every scene.
     std::array<std::vector<StageHandler>, static_cast<std::size_t>(FrameStage::Present) + 1> _stages;
     SceneManager _scenes; ///< Declared last: scenes may reach the rest while they unload.
     double _fixedAccumulator = 0;
-    std::optional<Error> _failure;
-    bool _quitRequested = false;
     bool _shutDown = false;
 };
 

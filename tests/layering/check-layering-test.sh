@@ -65,6 +65,8 @@ expect_refused game/core/Planted.cpp '#include "app/GameMain.h"' "game -> app"
 expect_refused game/views/Planted.cpp '#include <SDL.h>' "game -> SDL"
 expect_refused game/views/Planted.cpp '#include <btBulletDynamicsCommon.h>' "game -> Bullet"
 expect_refused app/demos/Planted.cpp '#include "game/core/Pipeline.h"' "demos -> game"
+expect_refused engine/scene/Planted.h 'class Runtime;' "scene names the runtime it sits under"
+expect_refused engine/core/Planted.cpp 'Runtime& TheRuntime();' "core names the runtime it sits under"
 
 # Includes that look down, or stay in a module or a line of the order, are allowed.
 for allowed in 'engine/display:#include "engine/core/Log.h"' 'engine/core:#include "engine/input/Input.h"' \

@@ -1,8 +1,9 @@
 #include "app/demos/AdsDemo.h"
 
-#include "engine/Runtime.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedObjects.h"
+#include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
@@ -21,7 +22,7 @@ const std::string demoBanner = "demo-banner";
 class AdsDemoDriver : public Behaviour {
 public:
     void Start() override {
-        AdsSdk* sdk = AdsSdk::Find(GetRuntime());
+        AdsSdk* sdk = Shared().Find<AdsSdk>();
         if (!sdk) {
             Log::Error("AdsDemo: no advertising SDK is installed");
             return;
@@ -41,10 +42,10 @@ public:
     }
 
     void Update() override {
-        AdsSdk* sdk = AdsSdk::Find(GetRuntime());
+        AdsSdk* sdk = Shared().Find<AdsSdk>();
         if (!sdk || !sdk->IsInitialized())
             return;
-        double now = GetRuntime().GetTime().realtimeSinceStartup;
+        double now = Shared().Get<Engine::Time>().realtimeSinceStartup;
         if (sdk->Shown()) {
             _nextShowAt = now + pauseSeconds; // the banner stays in view for a while between ads
             return;

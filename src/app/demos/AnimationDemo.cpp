@@ -1,9 +1,10 @@
 #include "app/demos/AnimationDemo.h"
 
-#include "engine/Runtime.h"
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParameterId.h"
+#include "engine/core/SharedObjects.h"
+#include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SceneCamera.h"
@@ -53,7 +54,7 @@ public:
     }
 
     void Update() override {
-        const float dt = GetRuntime().GetTime().deltaTime;
+        const float dt = Shared().Get<Engine::Time>().deltaTime;
         _flash -= dt;
         _label->color = _flash > 0 ? glm::vec4(1, 0.35f, 0.2f, 1) : glm::vec4(1);
         if (_act.period > 0 && (_clock += dt) >= _act.period) {
@@ -133,7 +134,7 @@ void Character(Scene& scene, RenderWorld& world, const Act& act, glm::vec3 at, b
 }
 
 void Build(Scene& scene) {
-    RenderWorld* world = RenderWorld::Of(scene.GetRuntime());
+    RenderWorld* world = scene.Shared().Find<RenderWorld>();
     if (world == nullptr) {
         return;
     }

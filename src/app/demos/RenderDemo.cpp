@@ -4,7 +4,8 @@
 #include <glm/gtc/constants.hpp>
 #include <string>
 #define GLM_ENABLE_EXPERIMENTAL
-#include "engine/Runtime.h"
+#include "engine/core/SharedObjects.h"
+#include "engine/core/Time.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -138,7 +139,7 @@ const glm::vec3 kCrossThrow{8.0f, 6.0f, 2.0f};
 class DemoFlight : public Behaviour {
 public:
     void Update() override {
-        const double t = std::fmod(GetRuntime().GetTime().time, 1.45);
+        const double t = std::fmod(Shared().Get<Engine::Time>().time, 1.45);
         if (t < _last) {
             if (auto* trail = Object().GetBehaviour<TrailRenderer>()) {
                 trail->Clear();
@@ -159,7 +160,7 @@ class DemoReplay : public Behaviour {
 public:
     DemoReplay(float period, float phase) : _period(period), _clock(phase) {}
     void Update() override {
-        _clock += GetRuntime().GetTime().deltaTime;
+        _clock += Shared().Get<Engine::Time>().deltaTime;
         if (_clock >= _period) {
             _clock -= _period;
             if (auto* effect = Object().GetBehaviour<ParticleSystem>()) {
@@ -267,7 +268,7 @@ void Interface(Scene& scene, SceneObject& damageAnchor) {
 }
 
 void Build(Scene& scene, const RenderDemoOptions& options) {
-    RenderWorld* world = RenderWorld::Of(scene.GetRuntime());
+    RenderWorld* world = scene.Shared().Find<RenderWorld>();
     if (world == nullptr) {
         return;
     }

@@ -1,7 +1,8 @@
 #include "app/demos/WidgetGallery.h"
 
-#include "engine/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedObjects.h"
+#include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiCanvas.h"
@@ -33,7 +34,7 @@ public:
     }
 
     void Update() override {
-        const float t = static_cast<float>(GetRuntime().GetTime().time);
+        const float t = static_cast<float>(Shared().Get<Engine::Time>().time);
         SetFill("cooldownFill", std::fmod(t * 0.5f, 1.0f));
         SetFill("queueBarFill", std::fmod(t * 0.35f, 1.0f));
         const float experience = 0.4f + 0.1f * std::sin(t);
@@ -74,7 +75,7 @@ private:
 };
 
 void Build(Scene& scene) {
-    UiWorld* world = UiWorld::Of(scene.GetRuntime());
+    UiWorld* world = scene.Shared().Find<UiWorld>();
     if (!world) {
         Log::Error("WidgetTest: the runtime has no interface");
         return;

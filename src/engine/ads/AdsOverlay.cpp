@@ -17,9 +17,9 @@
 namespace Engine {
 
 Status AdsOverlay::Install(Runtime& runtime) {
-    if (!AdsSdk::Find(runtime))
+    if (!runtime.Shared().Find<AdsSdk>())
         return {};
-    UiWorld* world = UiWorld::Of(runtime);
+    UiWorld* world = runtime.Shared().Find<UiWorld>();
     if (!world)
         return Error{"", "the test ads' overlay", "the interface module installed before it", "none"};
     auto layout = CheckedLayout(*world);
@@ -45,11 +45,11 @@ void AdsOverlay::Start() {
     _close = _canvas.Find("ads.close");
     _banner = _canvas.Find("ads.banner");
     _fullScreen->OnPointerClick([this] {
-        if (AdsSdk* sdk = AdsSdk::Find(GetRuntime()))
+        if (AdsSdk* sdk = Shared().Find<AdsSdk>())
             sdk->ClickShownAd();
     });
     _close->OnPointerClick([this] {
-        if (AdsSdk* sdk = AdsSdk::Find(GetRuntime()))
+        if (AdsSdk* sdk = Shared().Find<AdsSdk>())
             sdk->CloseShownAd();
     });
 }
@@ -66,7 +66,7 @@ void AdsOverlay::SetText(const char* name, const std::string& text) const {
 }
 
 void AdsOverlay::Update() {
-    AdsSdk* sdk = AdsSdk::Find(GetRuntime());
+    AdsSdk* sdk = Shared().Find<AdsSdk>();
     if (!sdk || !_fullScreen)
         return;
     ShowFullScreen(*sdk);

@@ -12,11 +12,6 @@ namespace {
 
 constexpr std::string_view networkName = "LocalTest";
 
-/// The SDK sits on the persistent scene as a feature, so it lives as long as the runtime's scenes.
-struct InstalledAds {
-    std::unique_ptr<AdsSdk> sdk;
-};
-
 std::size_t Index(AdFormat format) {
     return static_cast<std::size_t>(format);
 }
@@ -49,23 +44,16 @@ AdsSdk::AdsSdk(AdsSettings settings, std::uint32_t gameSeed)
         _draws[i].random.Seed(seed * 7919u + static_cast<std::uint32_t>(i) * 104729u + 1u);
 }
 
-AdsSdk* AdsSdk::Find(Runtime& runtime) {
-    auto* installed = runtime.Scenes().Persistent().Feature<InstalledAds>();
-    return installed ? installed->sdk.get() : nullptr;
-}
-
 AdsSdk& AdsSdk::Install(Runtime& runtime, const AdsSettings& settings, bool autoClose) {
-    Scene& persistent = runtime.Scenes().Persistent();
-    bool first = persistent.Feature<InstalledAds>() == nullptr;
-    auto& installed = persistent.AddFeature<InstalledAds>();
-    installed.sdk = std::make_unique<AdsSdk>(settings, runtime.GetOptions().seed);
-    installed.sdk->SetAutoClose(autoClose);
+    bool first = runtime.Shared().Find<AdsSdk>() == nullptr;
+    AdsSdk& sdk = runtime.Shared().Add<AdsSdk>(settings, runtime.GetOptions().seed);
+    sdk.SetAutoClose(autoClose);
     if (first)
         runtime.AddStage(FrameStage::Services, [&runtime](float) {
-            if (AdsSdk* sdk = Find(runtime))
-                sdk->Update(runtime.GetTime().realtimeSinceStartup);
+            if (AdsSdk* installed = runtime.Shared().Find<AdsSdk>())
+                installed->Update(runtime.GetTime().realtimeSinceStartup);
         });
-    return *installed.sdk;
+    return sdk;
 }
 
 void AdsSdk::Update(double now) {

@@ -67,8 +67,6 @@ class AdsSdk {
 public:
     explicit AdsSdk(AdsSettings settings, std::uint32_t gameSeed = 1);
 
-    /// The SDK of the runtime, or nullptr when none is installed.
-    static AdsSdk* Find(Runtime& runtime);
     /// Makes the SDK of the runtime (replacing an earlier one) and updates it at the start of each
     /// frame on real time. `autoClose`: full-screen ads close at the end of their countdown (headless).
     static AdsSdk& Install(Runtime& runtime, const AdsSettings& settings, bool autoClose);

@@ -6,7 +6,7 @@
 namespace Engine {
 
 void OutsideServiceObject::Awake() {
-    OutsideServices* services = OutsideServices::Find(GetRuntime());
+    OutsideServices* services = Shared().Find<OutsideServices>();
     if (!services) {
         Log::Error("OutsideServiceObject: no outside services are installed");
         return;
@@ -27,7 +27,7 @@ void OutsideServiceObject::Awake() {
 void OutsideServiceObject::OnDestroy() {
     if (_kind != Kind::GameAnalytics)
         return;
-    if (OutsideServices* services = OutsideServices::Find(GetRuntime()))
+    if (OutsideServices* services = Shared().Find<OutsideServices>())
         services->gameAnalytics.SetObjectPresent(false);
 }
 

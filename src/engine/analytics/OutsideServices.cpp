@@ -10,10 +10,6 @@
 namespace Engine {
 namespace {
 
-struct InstalledServices {
-    std::unique_ptr<OutsideServices> services;
-};
-
 Template ObjectTemplate(std::string name, OutsideServiceObject::Kind kind) {
     return Template(std::move(name),
                     [kind](SceneObject& root) { root.AddBehaviour<OutsideServiceObject>(kind); });
@@ -26,28 +22,21 @@ OutsideServices::OutsideServices(std::filesystem::path eventsFile, std::string r
     : reporter(std::move(eventsFile), std::move(runId), clock),
       social(settings.socialInitSeconds, settings.socialInitFails) {}
 
-OutsideServices* OutsideServices::Find(Runtime& runtime) {
-    auto* installed = runtime.Scenes().Persistent().Feature<InstalledServices>();
-    return installed ? installed->services.get() : nullptr;
-}
-
 std::filesystem::path OutsideServices::EventsFile(const std::filesystem::path& dataFolder) {
     return dataFolder / "analytics" / "events.jsonl";
 }
 
 OutsideServices& OutsideServices::Install(Runtime& runtime, const OutsideServicesSettings& settings,
                                           std::string runId) {
-    Scene& persistent = runtime.Scenes().Persistent();
-    bool first = persistent.Feature<InstalledServices>() == nullptr;
-    auto& installed = persistent.AddFeature<InstalledServices>();
-    installed.services = std::make_unique<OutsideServices>(
+    bool first = runtime.Shared().Find<OutsideServices>() == nullptr;
+    OutsideServices& services = runtime.Shared().Add<OutsideServices>(
         EventsFile(runtime.GetPaths().PersistentDataPath()), std::move(runId), &runtime.GetTime(), settings);
     if (first)
         runtime.AddStage(FrameStage::Services, [&runtime](float) {
-            if (OutsideServices* services = Find(runtime))
-                services->Update(runtime.GetTime().realtimeSinceStartup);
+            if (OutsideServices* installed = runtime.Shared().Find<OutsideServices>())
+                installed->Update(runtime.GetTime().realtimeSinceStartup);
         });
-    return *installed.services;
+    return services;
 }
 
 const Template& OutsideServices::EventReporterTemplate() {

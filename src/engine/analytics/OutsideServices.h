@@ -21,8 +21,6 @@ public:
     OutsideServices(std::filesystem::path eventsFile, std::string runId, const Time* clock,
                     const OutsideServicesSettings& settings);
 
-    /// The services of the runtime, or nullptr when none are installed.
-    static OutsideServices* Find(Runtime& runtime);
     /// Makes the services of the runtime (replacing earlier ones) with the events file
     /// analytics/events.jsonl in the data folder, and updates them at the start of each frame.
     static OutsideServices& Install(Runtime& runtime, const OutsideServicesSettings& settings,

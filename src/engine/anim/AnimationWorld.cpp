@@ -8,17 +8,13 @@
 
 namespace Engine {
 
-AnimationWorld* AnimationWorld::Of(Runtime& runtime) {
-    return runtime.Scenes().Persistent().Feature<AnimationWorld>();
-}
-
 AnimationWorld& AnimationWorld::Install(Runtime& runtime) {
-    if (AnimationWorld* world = Of(runtime)) {
+    if (AnimationWorld* world = runtime.Shared().Find<AnimationWorld>()) {
         return *world;
     }
-    AnimationWorld& world = runtime.Scenes().Persistent().AddFeature<AnimationWorld>();
+    AnimationWorld& world = runtime.Shared().Add<AnimationWorld>();
     runtime.AddStage(FrameStage::Animation, [&runtime](float deltaTime) {
-        if (AnimationWorld* installed = Of(runtime)) {
+        if (AnimationWorld* installed = runtime.Shared().Find<AnimationWorld>()) {
             installed->Update(deltaTime);
         }
     });

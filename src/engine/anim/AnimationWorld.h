@@ -17,8 +17,6 @@ class Runtime;
 /// after-update callbacks). It lives as a feature of the persistent scene.
 class AnimationWorld {
 public:
-    /// The animation world of `runtime`, or nullptr when none was installed.
-    static AnimationWorld* Of(Runtime& runtime);
     /// Creates the animation world of `runtime` and hooks it into the frame (once; later calls
     /// return the same world).
     static AnimationWorld& Install(Runtime& runtime);

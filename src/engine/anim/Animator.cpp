@@ -49,7 +49,7 @@ void Animator::Awake() {
     if (_controller || _controllerName.empty()) {
         return;
     }
-    AnimationWorld* world = AnimationWorld::Of(GetRuntime());
+    AnimationWorld* world = Shared().Find<AnimationWorld>();
     if (world == nullptr) {
         Log::Error("Animator on \"{}\": no animation world is installed to find the controller \"{}\" in",
                    Object().Name(), _controllerName);
@@ -65,7 +65,7 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
-    _world = AnimationWorld::Of(GetRuntime());
+    _world = Shared().Find<AnimationWorld>();
     if (_world != nullptr) {
         _world->Add(*this);
     }

@@ -40,19 +40,15 @@ std::unique_ptr<AudioDevice> OpenDevice(bool headless) {
 
 } // namespace
 
-Audio* Audio::Of(Runtime& runtime) {
-    return runtime.Scenes().Persistent().Feature<Audio>();
-}
-
 Audio& Audio::Install(Runtime& runtime, bool headless) {
-    if (Audio* audio = Of(runtime))
+    if (Audio* audio = runtime.Shared().Find<Audio>())
         return *audio;
-    Audio& audio = runtime.Scenes().Persistent().AddFeature<Audio>(OpenDevice(headless));
+    Audio& audio = runtime.Shared().Add<Audio>(OpenDevice(headless));
     SceneObject& watcher = runtime.Scenes().CreateObject("AudioFocus");
     runtime.Scenes().DontDestroyOnLoad(watcher);
     watcher.AddBehaviour<AudioFocus>(audio);
     runtime.AddStage(FrameStage::Services, [&runtime](float) {
-        if (Audio* installed = Of(runtime))
+        if (Audio* installed = runtime.Shared().Find<Audio>())
             installed->Update(runtime.GetTime().realtimeSinceStartup);
     });
     return audio;

@@ -32,8 +32,6 @@ public:
     /// A sound that loops until it is stopped, such as a tune heard from a place.
     using LoopId = std::uint32_t;
 
-    /// The audio of `runtime`, or nullptr when none was installed.
-    static Audio* Of(Runtime& runtime);
     /// Installs the audio of `runtime` (once): SDL_mixer, or the silent device when `headless` or
     /// when no output opens, which the log says once. It follows the focus and the real clock.
     static Audio& Install(Runtime& runtime, bool headless);

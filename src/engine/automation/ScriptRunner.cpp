@@ -30,7 +30,7 @@ bool ScriptRunner::Ready(const ScriptStep& step) const {
         return false;
     if (step.when == ScriptStep::When::Always)
         return true;
-    UiWorld* ui = UiWorld::Of(_runtime);
+    UiWorld* ui = _runtime.Shared().Find<UiWorld>();
     if (!ui)
         return false;
     ui->Layout();
@@ -92,7 +92,7 @@ void ScriptRunner::BeforeInput() {
 }
 
 std::optional<glm::vec2> ScriptRunner::WidgetCentre(const ScriptStep& step) {
-    UiWorld* ui = UiWorld::Of(_runtime);
+    UiWorld* ui = _runtime.Shared().Find<UiWorld>();
     UiElement* widget = nullptr;
     if (ui) {
         ui->Layout();

@@ -58,7 +58,7 @@ json Widget(const UiCanvas& canvas, const UiElement& element) {
 
 json Widgets(Runtime& runtime) {
     json widgets = json::array();
-    UiWorld* ui = UiWorld::Of(runtime);
+    UiWorld* ui = runtime.Shared().Find<UiWorld>();
     if (!ui)
         return widgets;
     ui->Layout();
@@ -81,12 +81,13 @@ json WorldBars(Runtime& runtime) {
     return bars;
 }
 
-json EntityCounts(Runtime& runtime) {
+json EntityCounts(const SnapshotSources* sources) {
     std::map<std::string, std::size_t> counts;
-    SnapshotSources::Of(runtime).ForEachWorld([&](const Ecs::World& world) {
-        world.ForEachComponentType(
-            [&](std::string_view type, std::size_t count) { counts[std::string(type)] += count; });
-    });
+    if (sources)
+        sources->ForEachWorld([&](const Ecs::World& world) {
+            world.ForEachComponentType(
+                [&](std::string_view type, std::size_t count) { counts[std::string(type)] += count; });
+        });
     json entities = json::object();
     for (const auto& [type, count] : counts)
         entities[type] = count;
@@ -95,7 +96,7 @@ json EntityCounts(Runtime& runtime) {
 
 /// The sounds started so far by name and count, the music playing and the two switches.
 json AudioState(Runtime& runtime) {
-    const Audio* audio = Audio::Of(runtime);
+    const Audio* audio = runtime.Shared().Find<Audio>();
     if (!audio)
         return nullptr;
     json sounds = json::object();
@@ -109,11 +110,8 @@ json AudioState(Runtime& runtime) {
 
 } // namespace
 
-SnapshotSources& SnapshotSources::Of(Runtime& runtime) {
-    Scene& persistent = runtime.Scenes().Persistent();
-    if (SnapshotSources* sources = persistent.Feature<SnapshotSources>())
-        return *sources;
-    return persistent.AddFeature<SnapshotSources>();
+SnapshotSources& SnapshotSources::Install(Runtime& runtime) {
+    return runtime.Shared().FindOrAdd<SnapshotSources>();
 }
 
 void SnapshotSources::RegisterWorld(const Ecs::World& world) {
@@ -138,9 +136,10 @@ std::string SnapshotWriter::Build(Runtime& runtime) {
     root["scene"] = runtime.Scenes().Active().Name();
     root["widgets"] = Widgets(runtime);
     root["worldBars"] = WorldBars(runtime);
-    root["entities"] = EntityCounts(runtime);
+    const SnapshotSources* sources = runtime.Shared().Find<SnapshotSources>();
+    root["entities"] = EntityCounts(sources);
     root["audio"] = AudioState(runtime);
-    if (SnapshotGameProvider* provider = SnapshotSources::Of(runtime).Game()) {
+    if (SnapshotGameProvider* provider = sources ? sources->Game() : nullptr) {
         json game = json::object();
         provider->FillGame(game);
         root["game"] = std::move(game);

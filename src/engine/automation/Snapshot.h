@@ -31,8 +31,9 @@ public:
 /// skipped, never read.
 class SnapshotSources {
 public:
-    /// The sources of `runtime`, created on first use as a feature of the persistent scene.
-    static SnapshotSources& Of(Runtime& runtime);
+    /// The sources in the run's shared objects, added on the first call; a run without them writes
+    /// snapshots without entities or `game`.
+    static SnapshotSources& Install(Runtime& runtime);
 
     void RegisterWorld(const Ecs::World& world);
     void UnregisterWorld(const Ecs::World& world);

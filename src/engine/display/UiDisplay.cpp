@@ -36,7 +36,7 @@ Status UiDisplay::Open(Runtime& runtime, Display& display) {
         runtime.AddStage(FrameStage::Interface, [this](float) { Draw(); });
     }
     runtime.AddStage(FrameStage::InputApplied, [this](float) {
-        if (UiWorld* world = UiWorld::Of(*_runtime)) {
+        if (UiWorld* world = _runtime->Shared().Find<UiWorld>()) {
             if (_display && _display->GetWindow())
                 world->SetViewport(glm::vec2(_display->GetWindow()->DrawableSize()));
             world->ProcessInput(_runtime->GetInput());
@@ -46,7 +46,7 @@ Status UiDisplay::Open(Runtime& runtime, Display& display) {
 }
 
 void UiDisplay::Draw() {
-    UiWorld* world = _runtime ? UiWorld::Of(*_runtime) : nullptr;
+    UiWorld* world = _runtime ? _runtime->Shared().Find<UiWorld>() : nullptr;
     if (!world || !_renderer || !_display || !_display->GetWindow())
         return;
     world->Layout();
@@ -57,7 +57,7 @@ void UiDisplay::Draw() {
 void UiDisplay::Close() {
     _renderer.reset();
     if (_runtime)
-        if (UiWorld* world = UiWorld::Of(*_runtime))
+        if (UiWorld* world = _runtime->Shared().Find<UiWorld>())
             world->SetFont(nullptr);
     _font.reset();
     _display = nullptr;

@@ -85,17 +85,15 @@ NavMesh::~NavMesh() {
 }
 
 NavMesh& NavMesh::Of(Scene& scene) {
-    if (auto* mesh = scene.Feature<NavMesh>())
-        return *mesh;
-    return scene.AddFeature<NavMesh>(scene);
+    return scene.Shared().FindOrAdd<NavMesh>(scene);
 }
 
 void NavMesh::Install(Runtime& runtime) {
     runtime.AddStage(FrameStage::Crowd, [&runtime](float deltaTime) {
         SceneManager& scenes = runtime.Scenes();
-        if (auto* mesh = scenes.Persistent().Feature<NavMesh>())
+        if (auto* mesh = scenes.Persistent().Shared().Find<NavMesh>())
             mesh->Update(deltaTime);
-        if (auto* mesh = scenes.Active().Feature<NavMesh>())
+        if (auto* mesh = scenes.Active().Shared().Find<NavMesh>())
             mesh->Update(deltaTime);
     });
 }

@@ -48,19 +48,19 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
-    if (auto* world = scene.Feature<PhysicsWorld>())
+    if (auto* world = scene.Shared().Find<PhysicsWorld>())
         return *world;
-    const auto* settings = scene.Manager().Persistent().Feature<PhysicsSettings>();
-    return scene.AddFeature<PhysicsWorld>(scene, settings ? *settings : PhysicsSettings{});
+    const auto* settings = scene.Shared().Find<PhysicsSettings>();
+    return scene.Shared().Add<PhysicsWorld>(scene, settings ? *settings : PhysicsSettings{});
 }
 
 void PhysicsWorld::Install(Runtime& runtime, const PhysicsSettings& settings) {
-    runtime.Scenes().Persistent().AddFeature<PhysicsSettings>(settings);
+    runtime.Shared().Add<PhysicsSettings>(settings);
     runtime.AddStage(FrameStage::FixedStep, [&runtime](float deltaTime) {
         SceneManager& scenes = runtime.Scenes();
-        if (auto* world = scenes.Persistent().Feature<PhysicsWorld>())
+        if (auto* world = scenes.Persistent().Shared().Find<PhysicsWorld>())
             world->Step(deltaTime);
-        if (auto* world = scenes.Active().Feature<PhysicsWorld>())
+        if (auto* world = scenes.Active().Shared().Find<PhysicsWorld>())
             world->Step(deltaTime);
     });
 }

@@ -8,15 +8,6 @@
 #include <algorithm>
 
 namespace Engine {
-namespace {
-
-/// The open debug tools, as a feature of the persistent scene.
-struct DebugUiFeature {
-    DebugUi* ui = nullptr;
-};
-
-} // namespace
-
 DebugUi::DebugUi() = default;
 
 DebugUi::~DebugUi() {
@@ -31,11 +22,6 @@ bool DebugUi::Built() {
 #endif
 }
 
-DebugUi* DebugUi::Of(Runtime& runtime) {
-    DebugUiFeature* feature = runtime.Scenes().Persistent().Feature<DebugUiFeature>();
-    return feature ? feature->ui : nullptr;
-}
-
 Status DebugUi::Open(Runtime& runtime, Window* window) {
     if (!Built())
         return Error{"--debug-ui", "", "a debug build (this build has no debug window)", ""};
@@ -45,16 +31,15 @@ Status DebugUi::Open(Runtime& runtime, Window* window) {
         if (!_backend)
             return Error{"--debug-ui", "", "Dear ImGui on the window", "it could not start"};
     }
-    runtime.Scenes().Persistent().AddFeature<DebugUiFeature>().ui = this;
+    runtime.Shared().Provide(*this);
     runtime.AddStage(FrameStage::Interface, [this](float) { Draw(); });
     return {};
 }
 
 void DebugUi::Close() {
     _backend.reset();
-    if (_runtime)
-        if (DebugUiFeature* feature = _runtime->Scenes().Persistent().Feature<DebugUiFeature>())
-            feature->ui = nullptr;
+    if (_runtime && _runtime->Shared().Find<DebugUi>() == this)
+        _runtime->Shared().Remove<DebugUi>();
     _runtime = nullptr;
 }
 

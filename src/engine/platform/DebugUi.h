@@ -56,13 +56,10 @@ public:
 
     /// Whether this build has the debug window.
     static bool Built();
-    /// The open debug tools of `runtime`, or nullptr when the run has none.
-    static DebugUi* Of(Runtime& runtime);
-
     /// Plugs into `runtime`, drawing at its Interface stage after what plugged in before; `window`
     /// nullptr (headless) keeps the panels without drawing them. Refused in a build without them.
     Status Open(Runtime& runtime, Window* window);
-    /// Frees Dear ImGui; call before the window closes. Of() answers nullptr from then on.
+    /// Frees Dear ImGui; call before the window closes. It leaves the run's shared objects.
     void Close();
 
     void AddPanel(DebugPanel& panel);

@@ -41,11 +41,6 @@ class DesktopUrlOpener : public UrlOpener {
     }
 };
 
-/// The installed opener, as a feature of the persistent scene.
-struct UrlOpenerFeature {
-    std::unique_ptr<UrlOpener> opener;
-};
-
 } // namespace
 
 bool IsWebUrl(std::string_view url) {
@@ -80,18 +75,10 @@ Status UrlOpener::OpenContentPage(const std::filesystem::path& contentDir, std::
     return OpenChecked(file.string());
 }
 
-UrlOpener* UrlOpener::Of(Runtime& runtime) {
-    UrlOpenerFeature* feature = runtime.Scenes().Persistent().Feature<UrlOpenerFeature>();
-    return feature ? feature->opener.get() : nullptr;
-}
-
 UrlOpener& UrlOpener::Install(Runtime& runtime, bool headless) {
-    UrlOpenerFeature& feature = runtime.Scenes().Persistent().AddFeature<UrlOpenerFeature>();
     if (headless)
-        feature.opener = std::make_unique<LoggingUrlOpener>();
-    else
-        feature.opener = std::make_unique<DesktopUrlOpener>();
-    return *feature.opener;
+        return runtime.Shared().Adopt<UrlOpener>(std::make_unique<LoggingUrlOpener>());
+    return runtime.Shared().Adopt<UrlOpener>(std::make_unique<DesktopUrlOpener>());
 }
 
 } // namespace Engine

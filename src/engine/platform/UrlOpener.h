@@ -21,8 +21,6 @@ public:
     /// climbs out with "..", is no .html file or does not exist is refused and opens nothing.
     Status OpenContentPage(const std::filesystem::path& contentDir, std::string_view relative);
 
-    /// The runtime's opener, or nullptr before Install.
-    static UrlOpener* Of(Runtime& runtime);
     /// Headless: one that logs the address; otherwise the desktop's `xdg-open`.
     static UrlOpener& Install(Runtime& runtime, bool headless);
 

@@ -1,7 +1,9 @@
 #include "engine/render/ParticleSystem.h"
 
-#include "engine/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SharedObjects.h"
+#include "engine/core/Time.h"
 #include "engine/render/RenderGather.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/SceneObject.h"
@@ -21,7 +23,7 @@ void ParticleSystem::Awake() {
         return;
     }
     _effect = std::make_unique<ParticleEffect>(
-        *def, static_cast<std::uint32_t>(GetRuntime().GetRandom().Range(1, 1 << 30)));
+        *def, static_cast<std::uint32_t>(Shared().Get<Random>().Range(1, 1 << 30)));
     if (_playOnAwake) {
         Play();
     }
@@ -43,7 +45,7 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Update() {
     if (_effect) {
         _effect->SetPosition(Object().Position());
-        _effect->Update(GetRuntime().GetTime().deltaTime);
+        _effect->Update(Shared().Get<Time>().deltaTime);
     }
 }
 

@@ -17,7 +17,7 @@ void RenderBehaviour::OnDisable() {
 }
 
 RenderWorld* RenderBehaviour::World() const {
-    return RenderWorld::Of(GetRuntime());
+    return Shared().Find<RenderWorld>();
 }
 
 } // namespace Engine

@@ -42,12 +42,8 @@ RenderWorld::~RenderWorld() {
     ReleaseRenderer();
 }
 
-RenderWorld* RenderWorld::Of(Runtime& runtime) {
-    return runtime.Scenes().Persistent().Feature<RenderWorld>();
-}
-
 RenderWorld& RenderWorld::Install(Runtime& runtime, std::unique_ptr<Renderer> renderer) {
-    return runtime.Scenes().Persistent().AddFeature<RenderWorld>(std::move(renderer));
+    return runtime.Shared().Add<RenderWorld>(std::move(renderer));
 }
 
 Status RenderWorld::LoadContent(const std::filesystem::path& contentDir, const BakeCache& cache) {

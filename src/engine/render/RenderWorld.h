@@ -41,8 +41,6 @@ public:
     RenderWorld(const RenderWorld&) = delete;
     RenderWorld& operator=(const RenderWorld&) = delete;
 
-    /// The render world of `runtime`, or nullptr when none was installed.
-    static RenderWorld* Of(Runtime& runtime);
     /// Creates the render world of `runtime` with `renderer`.
     static RenderWorld& Install(Runtime& runtime, std::unique_ptr<Renderer> renderer);
 

@@ -6,13 +6,13 @@
 namespace Engine {
 
 void SceneCamera::OnEnable() {
-    if (RenderWorld* world = RenderWorld::Of(GetRuntime())) {
+    if (RenderWorld* world = Shared().Find<RenderWorld>()) {
         world->AddCamera(*this);
     }
 }
 
 void SceneCamera::OnDisable() {
-    if (RenderWorld* world = RenderWorld::Of(GetRuntime())) {
+    if (RenderWorld* world = Shared().Find<RenderWorld>()) {
         world->RemoveCamera(*this);
     }
 }
@@ -30,7 +30,7 @@ Camera SceneCamera::Build(glm::vec2 viewport) const {
 }
 
 glm::vec2 SceneCamera::CurrentViewport() const {
-    const RenderWorld* world = RenderWorld::Of(GetRuntime());
+    const RenderWorld* world = Shared().Find<RenderWorld>();
     return world != nullptr ? world->Viewport() : glm::vec2(1280, 720);
 }
 

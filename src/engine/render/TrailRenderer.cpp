@@ -1,13 +1,14 @@
 #include "engine/render/TrailRenderer.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/SharedObjects.h"
+#include "engine/core/Time.h"
 #include "engine/render/RenderGather.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
 
 void TrailRenderer::LateUpdate() {
-    trail.Update(Object().Position(), GetRuntime().GetTime().time);
+    trail.Update(Object().Position(), Shared().Get<Time>().time);
 }
 
 void TrailRenderer::Gather(RenderGather& gather) {

@@ -20,8 +20,8 @@ Routine DelayedCall(std::function<void()> call, float delay) {
 
 } // namespace
 
-Runtime& Behaviour::GetRuntime() const {
-    return _object->GetScene().GetRuntime();
+SharedObjects& Behaviour::Shared() const {
+    return _object->GetScene().Shared();
 }
 
 void Behaviour::SetEnabled(bool enabled) {

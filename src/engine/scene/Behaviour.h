@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/SharedObjects.h"
 #include "engine/scene/Routine.h"
 
 #include <functional>
@@ -9,7 +10,6 @@
 
 namespace Engine {
 
-class Runtime;
 class SceneObject;
 
 /// A piece of behaviour attached to a scene object. The engine calls the lifecycle steps:
@@ -22,7 +22,9 @@ public:
     virtual ~Behaviour() = default;
 
     SceneObject& Object() const { return *_object; }
-    Runtime& GetRuntime() const;
+    /// The shared objects of the object's scene: its features, then the run's clock, random
+    /// generator, scenes and modules.
+    SharedObjects& Shared() const;
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;

@@ -5,13 +5,10 @@
 
 namespace Engine {
 
-Scene::Scene(SceneManager& manager, std::string name) : _manager(manager), _name(std::move(name)) {}
+Scene::Scene(SceneManager& manager, std::string name)
+    : _manager(manager), _name(std::move(name)), _shared(&manager.Shared()) {}
 
 Scene::~Scene() = default;
-
-Runtime& Scene::GetRuntime() const {
-    return _manager.GetRuntime();
-}
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name)));

@@ -1,21 +1,19 @@
 #pragma once
 
+#include "engine/core/SharedObjects.h"
 #include "engine/scene/SceneObject.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace Engine {
 
-class Runtime;
 class SceneManager;
 
-/// A loaded scene: the objects it owns and the per-scene features (physics world, navigation
-/// mesh, ...) that its builder attaches. Features outlive the scene's objects.
+/// A loaded scene: the objects it owns and its shared objects: its own features (physics world,
+/// navigation mesh, ...), then the run's (clock, scenes, modules). Its features outlive its objects.
 class Scene {
 public:
     Scene(SceneManager& manager, std::string name);
@@ -25,7 +23,8 @@ public:
 
     const std::string& Name() const { return _name; }
     SceneManager& Manager() const { return _manager; }
-    Runtime& GetRuntime() const;
+    /// This scene's features, on the run's shared objects.
+    SharedObjects& Shared() const { return _shared; }
 
     /// A new active object, a root of this scene or a child of `parent`.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -35,17 +34,6 @@ public:
     /// The first root object with this name, or nullptr.
     SceneObject* FindRoot(std::string_view name) const;
     void ForEachObject(const std::function<void(SceneObject&)>& visit) const;
-
-    template <class T, class... Args> T& AddFeature(Args&&... args) {
-        auto feature = std::make_shared<T>(std::forward<Args>(args)...);
-        T& ref = *feature;
-        _features[typeid(T)] = std::move(feature);
-        return ref;
-    }
-    template <class T> T* Feature() const {
-        auto it = _features.find(typeid(T));
-        return it == _features.end() ? nullptr : static_cast<T*>(it->second.get());
-    }
 
 private:
     friend class SceneObject;
@@ -63,7 +51,7 @@ private:
 
     SceneManager& _manager;
     std::string _name;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> _features; ///< Declared first: freed last.
+    mutable SharedObjects _shared; ///< Declared first: freed last.
     std::vector<std::unique_ptr<SceneObject>>
         _objects; ///< Freed or moved objects leave nullptr until Compact.
     std::size_t _liveCount = 0;

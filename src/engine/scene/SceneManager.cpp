@@ -16,8 +16,8 @@ void MarkDestroying(SceneObject& object, std::vector<SceneObject*>& subtree) {
 
 } // namespace
 
-SceneManager::SceneManager(Runtime& runtime, const Time& clock)
-    : _runtime(runtime), _clock(clock), _persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")),
+SceneManager::SceneManager(SharedObjects& shared, const Time& clock)
+    : _shared(shared), _clock(clock), _persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")),
       _active(std::make_unique<Scene>(*this, "")) {}
 
 SceneManager::~SceneManager() {

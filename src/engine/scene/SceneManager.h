@@ -13,7 +13,7 @@
 
 namespace Engine {
 
-class Runtime;
+class SharedObjects;
 struct Time;
 
 /// The loaded scenes: the active one and the persistent root of objects that survive loads.
@@ -22,11 +22,12 @@ class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
 
-    /// `clock` is the frame's time, which routines and delayed calls of the scenes wait on.
-    SceneManager(Runtime& runtime, const Time& clock);
+    /// `shared` is the run's shared objects, under every scene's own; `clock` is the frame's time,
+    /// which routines and delayed calls of the scenes wait on.
+    SceneManager(SharedObjects& shared, const Time& clock);
     ~SceneManager();
 
-    Runtime& GetRuntime() const { return _runtime; }
+    SharedObjects& Shared() const { return _shared; }
     const Time& Clock() const { return _clock; }
 
     /// Makes a scene loadable by name; its builder fills a fresh scene.
@@ -67,7 +68,7 @@ private:
     void FreeDestroyed();
     void CarryOutLoad();
 
-    Runtime& _runtime;
+    SharedObjects& _shared;
     const Time& _clock;
     std::map<std::string, Builder, std::less<>> _builders;
     std::unique_ptr<Scene> _persistent;

@@ -32,12 +32,12 @@ template <class F> void WalkAll(const SceneObject& object, F&& visit) {
 } // namespace
 
 void UiCanvas::OnEnable() {
-    if (UiWorld* world = UiWorld::Of(GetRuntime()))
+    if (UiWorld* world = Shared().Find<UiWorld>())
         world->Add(*this);
 }
 
 void UiCanvas::OnDisable() {
-    if (UiWorld* world = UiWorld::Of(GetRuntime()))
+    if (UiWorld* world = Shared().Find<UiWorld>())
         world->Remove(*this);
 }
 

@@ -14,12 +14,8 @@ UiWorld::UiWorld() {
     AddMaterial({"grayscale", true, 1.0f});
 }
 
-UiWorld* UiWorld::Of(Runtime& runtime) {
-    return runtime.Scenes().Persistent().Feature<UiWorld>();
-}
-
 UiWorld& UiWorld::Install(Runtime& runtime) {
-    return runtime.Scenes().Persistent().AddFeature<UiWorld>();
+    return runtime.Shared().Add<UiWorld>();
 }
 
 Status UiWorld::LoadContent(const std::filesystem::path& contentDir, const BakeCache& cache) {

@@ -30,8 +30,6 @@ class UiWorld {
 public:
     UiWorld();
 
-    /// The interface world of `runtime`, or nullptr when none was installed.
-    static UiWorld* Of(Runtime& runtime);
     /// Creates the interface world of `runtime`.
     static UiWorld& Install(Runtime& runtime);
 

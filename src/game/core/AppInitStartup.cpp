@@ -1,8 +1,10 @@
 #include "game/core/AppInitStartup.h"
 
-#include "engine/Runtime.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunControl.h"
+#include "engine/core/SharedObjects.h"
+#include "engine/scene/SceneManager.h"
 #include "game/components/Game.h"
 #include "game/core/PipelineWiring.h"
 #include "game/core/Service.h"
@@ -25,8 +27,8 @@ void AppInitStartup::Start() {
         .Inject(save)
         .Inject(*save.levelSaves)
         .Inject(*Tavrine::Service<Tavrine::SaveUtility>::Get(false))
-        .Inject(GetRuntime().Scenes());
-    if (!InitOrFail(*_systems, GetRuntime(), "AppInitStartup")) {
+        .Inject(Shared().Get<Engine::SceneManager>());
+    if (!InitOrFail(*_systems, Shared().Get<Engine::RunControl>(), "AppInitStartup")) {
         _systems.reset();
         _world.reset();
         return;
@@ -51,7 +53,7 @@ Engine::Routine AppInitStartup::LevelLoadProcess() {
     int counter = 0;
     co_await Engine::WaitForSecondsRealtime(1);
     auto sdkReady = [this] {
-        const Engine::AdsSdk* sdk = Engine::AdsSdk::Find(GetRuntime());
+        const Engine::AdsSdk* sdk = Shared().Find<Engine::AdsSdk>();
         return sdk && sdk->IsInitialized();
     };
     while (!sdkReady()) {

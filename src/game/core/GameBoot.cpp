@@ -129,9 +129,9 @@ Engine::Status GameBoot::LoadContent(const std::filesystem::path& contentDir, Ga
 }
 
 Engine::Status GameBoot::Load(Engine::Runtime& runtime) {
-    Engine::AnimationWorld* animation = Engine::AnimationWorld::Of(runtime);
-    const Engine::UiWorld* ui = Engine::UiWorld::Of(runtime);
-    const Engine::RenderWorld* render = Engine::RenderWorld::Of(runtime);
+    Engine::AnimationWorld* animation = runtime.Shared().Find<Engine::AnimationWorld>();
+    const Engine::UiWorld* ui = runtime.Shared().Find<Engine::UiWorld>();
+    const Engine::RenderWorld* render = runtime.Shared().Find<Engine::RenderWorld>();
     if (!animation || !ui || !render)
         return Engine::Error{"", "the game's content",
                              "the animation, interface and render modules installed before it",

@@ -27,9 +27,8 @@ namespace {
 
 using nlohmann::json;
 
-/// What a filler reads: the level's world, the saved state and the runtime (for scene objects).
+/// What a filler reads: the level's world and the saved state.
 struct SnapshotContext {
-    Engine::Runtime& runtime;
     Ecs::World& world;
     const SaveService& save;
     const std::string& scene;
@@ -297,7 +296,7 @@ void Write(const GameSnapshotRecord& game, json& out) {
 } // namespace
 
 const GameSnapshotRecord& GameSnapshot::Fill() {
-    SnapshotContext context{_runtime, _world, _save, _scene, _gameService};
+    SnapshotContext context{_world, _save, _scene, _gameService};
     for (const Filler fill : kFillers)
         fill(context, _record);
     return _record;

@@ -9,10 +9,6 @@ namespace Ecs {
 class World;
 }
 
-namespace Engine {
-class Runtime;
-}
-
 namespace Client {
 
 class GameService;
@@ -22,17 +18,15 @@ class SaveService;
 /// and, as their systems are built, the battle. The fields are listed in GameSnapshot.cpp.
 class GameSnapshot : public Engine::SnapshotGameProvider {
 public:
-    GameSnapshot(Engine::Runtime& runtime, Ecs::World& world, const SaveService& save, std::string scene,
+    GameSnapshot(Ecs::World& world, const SaveService& save, std::string scene,
                  const GameService& gameService)
-        : _runtime(runtime), _world(world), _save(save), _scene(std::move(scene)), _gameService(gameService) {
-    }
+        : _world(world), _save(save), _scene(std::move(scene)), _gameService(gameService) {}
 
     /// The `game` member as plain values, filled again now (its storage is kept between calls).
     const GameSnapshotRecord& Fill();
     void FillGame(nlohmann::json& game) override;
 
 private:
-    Engine::Runtime& _runtime;
     Ecs::World& _world;
     const SaveService& _save;
     std::string _scene;

@@ -1,11 +1,16 @@
 #include "game/core/GameStartup.h"
 
-#include "engine/Runtime.h"
 #include "engine/analytics/OutsideServices.h"
 #include "engine/audio/Audio.h"
 #include "engine/automation/Snapshot.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/RunControl.h"
+#include "engine/core/SharedObjects.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/UiWorld.h"
 #include "game/core/AnalyticsService.h"
 #include "game/core/GameService.h"
@@ -49,12 +54,12 @@ GameStartup::GameStartup() = default;
 GameStartup::~GameStartup() = default;
 
 void GameStartup::Start() {
-    Engine::Runtime& runtime = GetRuntime();
+    Engine::SharedObjects& shared = Shared();
     // The start-up scene registers these; a level scene started on its own cannot play.
-    Engine::OutsideServices* services = Engine::OutsideServices::Find(runtime);
+    Engine::OutsideServices* services = shared.Find<Engine::OutsideServices>();
     SaveService* registeredSave = Tavrine::Service<SaveService>::Get(false);
     AppLovin* appLovin = Tavrine::Service<AppLovin>::Get(false);
-    Engine::Audio* audio = Engine::Audio::Of(runtime);
+    Engine::Audio* audio = shared.Find<Engine::Audio>();
     SettingsService* settings = Tavrine::Service<SettingsService>::Get(false);
     std::vector<std::string_view> missing;
     for (const auto& [present, name] : {std::pair{services != nullptr, "the outside services"},
@@ -71,18 +76,20 @@ void GameStartup::Start() {
     if (!missing.empty()) {
         Engine::Log::Error("GameStartup: the level cannot start: the start-up scene's services or the "
                            "level's references are missing");
-        runtime.Fail({.file = "",
-                      .where = "GameStartup",
-                      .expected = "the start-up scene's services and the level's references",
-                      .found = fmt::format("{} missing", fmt::join(missing, ", "))});
+        shared.Get<Engine::RunControl>().Fail(
+            {.file = "",
+             .where = "GameStartup",
+             .expected = "the start-up scene's services and the level's references",
+             .found = fmt::format("{} missing", fmt::join(missing, ", "))});
         return;
     }
     // The pools live for the process: the first level scene makes them, later ones reuse them.
     if (!Tavrine::Service<Tavrine::PoolService>::IsRegistered())
-        Tavrine::Service<Tavrine::PoolService>::Set(std::make_unique<Tavrine::PoolService>(runtime.Scenes()));
+        Tavrine::Service<Tavrine::PoolService>::Set(
+            std::make_unique<Tavrine::PoolService>(shared.Get<Engine::SceneManager>()));
     if (!Tavrine::Service<Tavrine::TrailService>::IsRegistered())
         Tavrine::Service<Tavrine::TrailService>::Set(
-            std::make_unique<Tavrine::TrailService>(runtime.Scenes()));
+            std::make_unique<Tavrine::TrailService>(shared.Get<Engine::SceneManager>()));
 
     Ecs::WorldConfig capacities;
     capacities.componentsPerEntity = 4;
@@ -109,26 +116,29 @@ void GameStartup::Start() {
     objects.playerUpgrades = _playerUpgradeService.get();
     objects.config = config;
     objects.sceneData = sceneData.Get();
-    objects.time = &runtime.GetTime();
-    objects.random = &runtime.GetRandom();
-    objects.input = &runtime.GetInput();
-    objects.scenes = &runtime.Scenes();
+    objects.time = &shared.Get<Engine::Time>();
+    objects.random = &shared.Get<Engine::Random>();
+    objects.input = &shared.Get<Engine::Input>();
+    objects.scenes = &shared.Get<Engine::SceneManager>();
     objects.audio = audio;
     objects.soundMoments = soundMoments;
     objects.settings = settings;
     objects.library = library;
     objects.physics = &Engine::PhysicsWorld::Of(Object().GetScene());
-    objects.ui = Engine::UiWorld::Of(runtime);
+    objects.ui = shared.Find<Engine::UiWorld>();
     InjectLevelObjects(*_systems, objects);
-    if (!InitOrFail(*_systems, runtime, "GameStartup")) {
+    if (!InitOrFail(*_systems, shared.Get<Engine::RunControl>(), "GameStartup")) {
         _systems.reset();
         _world.reset();
         return;
     }
-    Engine::SnapshotSources::Of(runtime).RegisterWorld(*_world);
-    _snapshot = std::make_unique<GameSnapshot>(runtime, *_world, *registeredSave, Object().GetScene().Name(),
-                                               *_gameService);
-    Engine::SnapshotSources::Of(runtime).SetGame(_snapshot.get());
+    Engine::SnapshotSources* sources = shared.Find<Engine::SnapshotSources>();
+    if (sources)
+        sources->RegisterWorld(*_world);
+    _snapshot =
+        std::make_unique<GameSnapshot>(*_world, *registeredSave, Object().GetScene().Name(), *_gameService);
+    if (sources)
+        sources->SetGame(_snapshot.get());
 }
 
 void GameStartup::Update() {
@@ -151,8 +161,10 @@ void GameStartup::OnApplicationQuit() {
 void GameStartup::OnDestroy() {
     if (!_systems)
         return;
-    Engine::SnapshotSources::Of(GetRuntime()).UnregisterWorld(*_world);
-    Engine::SnapshotSources::Of(GetRuntime()).ClearGame(_snapshot.get());
+    if (Engine::SnapshotSources* sources = Shared().Find<Engine::SnapshotSources>()) {
+        sources->UnregisterWorld(*_world);
+        sources->ClearGame(_snapshot.get());
+    }
     _snapshot.reset();
     _systems->Destroy();
     _systems.reset();

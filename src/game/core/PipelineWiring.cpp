@@ -1,12 +1,15 @@
 #include "game/core/PipelineWiring.h"
 
-#include "engine/Runtime.h"
 #include "engine/analytics/EventReporter.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RunControl.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiWorld.h"
 #include "game/core/AnalyticsService.h"
@@ -79,7 +82,7 @@ void InjectLevelObjects(Ecs::Systems& systems, const LevelObjects& objects) {
     InjectIfSet(systems, objects.ui);
 }
 
-bool InitOrFail(Ecs::Systems& systems, Engine::Runtime& runtime, std::string_view owner) {
+bool InitOrFail(Ecs::Systems& systems, Engine::RunControl& run, std::string_view owner) {
     const std::vector<Ecs::StepFailure> failures = systems.Init();
     if (failures.empty())
         return true;
@@ -88,10 +91,10 @@ bool InitOrFail(Ecs::Systems& systems, Engine::Runtime& runtime, std::string_vie
     std::string found = failures.front().Text();
     if (failures.size() > 1)
         found += fmt::format(", and {} more", failures.size() - 1);
-    runtime.Fail({.file = "",
-                  .where = std::string(owner),
-                  .expected = "every step of the pipeline wired",
-                  .found = found});
+    run.Fail({.file = "",
+              .where = std::string(owner),
+              .expected = "every step of the pipeline wired",
+              .found = found});
     return false;
 }
 

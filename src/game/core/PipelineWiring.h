@@ -12,7 +12,7 @@ class PhysicsWorld;
 class Random;
 class UiWorld;
 class Input;
-class Runtime;
+class RunControl;
 class SceneManager;
 struct Time;
 } // namespace Engine
@@ -71,6 +71,6 @@ void InjectLevelObjects(Ecs::Systems& systems, const LevelObjects& objects);
 /// Initialises `systems`. A step left out is a broken game, not an optional extra: each one is
 /// logged at error level under `owner` with the type it missed, the run fails at the end of the
 /// frame, and the result is false.
-bool InitOrFail(Ecs::Systems& systems, Engine::Runtime& runtime, std::string_view owner);
+bool InitOrFail(Ecs::Systems& systems, Engine::RunControl& run, std::string_view owner);
 
 } // namespace Client

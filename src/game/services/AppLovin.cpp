@@ -1,9 +1,10 @@
 #include "game/services/AppLovin.h"
 
-#include "engine/Runtime.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/analytics/OutsideServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedObjects.h"
+#include "engine/core/Time.h"
 #include "game/core/config/Config.h"
 
 #include <algorithm>
@@ -24,11 +25,11 @@ const AdsConfig& AppLovin::Ads() const {
 }
 
 Engine::AdsSdk* AppLovin::Sdk() const {
-    return Engine::AdsSdk::Find(GetRuntime());
+    return Shared().Find<Engine::AdsSdk>();
 }
 
 double AppLovin::EngineTime() const {
-    return GetRuntime().GetTime().time;
+    return Shared().Get<Engine::Time>().time;
 }
 
 float AppLovin::RetryDelay(int retries) {

@@ -1,7 +1,7 @@
 // AppLovin's handlers of the SDK's notifications and its analytics reports.
-#include "engine/Runtime.h"
 #include "engine/analytics/OutsideServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedObjects.h"
 #include "game/services/AppLovin.h"
 
 #include <fmt/format.h>
@@ -113,7 +113,7 @@ void AppLovin::Track(std::string_view event, std::string_view logPrefix, std::st
         text += fmt::format("{}[{}, {}]", i ? "\n" : "", parameters[i].key,
                             Engine::EventReporter::ValueText(parameters[i].value));
     Engine::Log::Info(text);
-    if (Engine::OutsideServices* services = Engine::OutsideServices::Find(GetRuntime()))
+    if (Engine::OutsideServices* services = Shared().Find<Engine::OutsideServices>())
         services->reporter.ReportEvent(event, parameters);
     else
         Engine::Log::Error("AppLovin: no event reporter is installed; {} is not reported", event);

@@ -1,9 +1,11 @@
 #include "game/services/NetServicesInit.h"
 
-#include "engine/Runtime.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/analytics/OutsideServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedObjects.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
 #include <stdexcept>
@@ -12,8 +14,8 @@
 namespace Client {
 namespace {
 
-Engine::OutsideServices& Services(Engine::Runtime& runtime) {
-    Engine::OutsideServices* services = Engine::OutsideServices::Find(runtime);
+Engine::OutsideServices& Services(const Engine::SharedObjects& shared) {
+    Engine::OutsideServices* services = shared.Find<Engine::OutsideServices>();
     if (!services)
         throw std::runtime_error("no outside services are installed");
     return *services;
@@ -28,7 +30,7 @@ void Started(const Engine::Status& started) {
 } // namespace
 
 void NetServicesInit::Start() {
-    Engine::AdsSdk* sdk = Engine::AdsSdk::Find(GetRuntime());
+    Engine::AdsSdk* sdk = Shared().Find<Engine::AdsSdk>();
     if (!sdk)
         return;
     _initializedSubscription = sdk->sdkInitialized.Subscribe(
@@ -52,14 +54,13 @@ void NetServicesInit::OnSdkInitializedEvent(const Engine::SdkConfiguration&) {
 }
 
 void NetServicesInit::FbInit() {
-    Engine::Runtime& runtime = GetRuntime();
-    Started(Services(runtime).social.Init(runtime.GetTime().realtimeSinceStartup));
+    Started(Services(Shared()).social.Init(Shared().Get<Engine::Time>().realtimeSinceStartup));
 }
 
 void NetServicesInit::InstantiateKept(const Engine::Template* prefab, const char* field) {
     if (!prefab)
         throw std::runtime_error(std::string("NetServicesInit.") + field + " is not set");
-    Engine::SceneManager& scenes = GetRuntime().Scenes();
+    Engine::SceneManager& scenes = Shared().Get<Engine::SceneManager>();
     scenes.DontDestroyOnLoad(scenes.Instantiate(*prefab));
 }
 
@@ -69,7 +70,7 @@ void NetServicesInit::AppMetricaInit() {
 
 void NetServicesInit::GameAnalyticsInit() {
     InstantiateKept(gameAnalyticsPrefab, "gameAnalyticsPrefab");
-    Started(Services(GetRuntime()).gameAnalytics.Initialize());
+    Started(Services(Shared()).gameAnalytics.Initialize());
 }
 
 void NetServicesInit::AppsFlyerInit(std::optional<bool> appTrackingStatus) {
@@ -81,7 +82,7 @@ Engine::Routine NetServicesInit::AppsFlyerInitProcess(std::optional<bool> appTra
     InstantiateKept(appsFlyerPrefab, "appsFlyerPrefab");
     co_await Engine::WaitForSecondsRealtime(1.f);
     if (appTrackingStatus)
-        Services(GetRuntime()).attribution.Stop(*appTrackingStatus);
+        Services(Shared()).attribution.Stop(*appTrackingStatus);
 }
 
 void NetServicesInit::SetAppTrackingStatus(bool appTrackingStatus) {
@@ -91,14 +92,14 @@ void NetServicesInit::SetAppTrackingStatus(bool appTrackingStatus) {
 Engine::Routine NetServicesInit::SetAppTrackingStatusProcess(bool appTrackingStatus) {
     co_await Engine::WaitForSecondsRealtime(1.f);
     StartRoutine(FacebookSetTracking(appTrackingStatus));
-    Engine::OutsideServices& services = Services(GetRuntime());
+    Engine::OutsideServices& services = Services(Shared());
     services.reporter.SetLocationTracking(appTrackingStatus);
     services.gameAnalytics.SetEnabledEventSubmission(appTrackingStatus);
 }
 
 Engine::Routine NetServicesInit::FacebookSetTracking(bool v) {
     while (true) {
-        Engine::OutsideServices& services = Services(GetRuntime());
+        Engine::OutsideServices& services = Services(Shared());
         if (services.social.IsInitialized()) {
             services.social.SetAdvertiserTrackingEnabled(v);
             co_return;

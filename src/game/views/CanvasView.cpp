@@ -1,8 +1,9 @@
 #include "game/views/CanvasView.h"
 
-#include "engine/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/platform/DebugUi.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiImage.h"
@@ -63,7 +64,7 @@ template <class T> Engine::Ref<T> AddView(const Engine::UiCanvas& canvas, const 
 void CanvasView::Awake() {
     if (layout.empty()) // bound by whoever made it
         return;
-    Engine::UiWorld* world = Engine::UiWorld::Of(GetRuntime());
+    Engine::UiWorld* world = Shared().Find<Engine::UiWorld>();
     if (!world) {
         Engine::Log::Error("CanvasView: the runtime has no interface");
         return;
@@ -97,7 +98,7 @@ void CanvasView::Awake() {
     settingsScreen = AddView<SettingsScreen>(*canvas, settingsScreenName);
     debugWindowButton = Widget(*canvas, debugWindowButtonName);
     if (Engine::SceneObject* button = debugWindowButton.Get())
-        button->SetActive(Engine::DebugUi::Of(GetRuntime()) != nullptr);
+        button->SetActive(Shared().Find<Engine::DebugUi>() != nullptr);
     winFx.clear();
     for (const std::string& name : winFxNames)
         if (Engine::SceneObject* widget = Widget(*canvas, name).Get())

@@ -1,11 +1,12 @@
 #include "game/views/CharacterRagdoll.h"
 
-#include "engine/Runtime.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Euler.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -23,7 +24,8 @@ void CharacterRagdoll::Awake() {
             blendBones.push_back(&body->Object());
     }
     if (!hipsForward && !rbBones.empty())
-        hipsForward = &GetRuntime().Scenes().CreateObject("HipsForward", &rbBones.front()->Object());
+        hipsForward =
+            &Shared().Get<Engine::SceneManager>().CreateObject("HipsForward", &rbBones.front()->Object());
     _bonesRotate.assign(blendBones.size(), glm::quat(1, 0, 0, 0));
     _state = State::Animated;
     SetRigidbodyActive(false);
@@ -96,7 +98,7 @@ void CharacterRagdoll::Lerp(const std::vector<Engine::ObjectRef>& list, const st
 }
 
 void CharacterRagdoll::LateUpdate() {
-    _stateTime += GetRuntime().GetTime().deltaTime;
+    _stateTime += Shared().Get<Engine::Time>().deltaTime;
     if (_state != State::StandUp)
         return;
     if (_subState == 0)

@@ -1,10 +1,11 @@
 #include "game/views/CharacterRagdoll2.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Euler.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ void CharacterRagdoll2::Awake() {
     ResolveBones(Object(), blendPositionNames, blendPosition);
     if (!hipsForward && !bones.empty())
         if (Engine::SceneObject* hips = FindBone(Object(), bones.front().bone))
-            hipsForward = &GetRuntime().Scenes().CreateObject("HipsForward", hips);
+            hipsForward = &Shared().Get<Engine::SceneManager>().CreateObject("HipsForward", hips);
     _from.assign(blendBones.size(), glm::quat(1, 0, 0, 0));
     _fromPosition.assign(blendPosition.size(), glm::vec3(0));
     SetRigidbodyActive(startPuppetActive);
@@ -86,7 +87,7 @@ void CharacterRagdoll2::SetStateStandUp() {
 void CharacterRagdoll2::LateUpdate() {
     if (!_isStandUp)
         return;
-    _time += GetRuntime().GetTime().deltaTime;
+    _time += Shared().Get<Engine::Time>().deltaTime;
     const float t = std::clamp(_time, 0.0f, 1.0f);
     for (std::size_t i = 0; i < blendBones.size() && i < state.rotations.size(); ++i)
         if (Engine::SceneObject* bone = blendBones[i].Get())

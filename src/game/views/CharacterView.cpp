@@ -10,7 +10,7 @@
 namespace Client {
 
 Engine::MaterialHandle FindMaterial(const Engine::Behaviour& owner, const std::string& name) {
-    Engine::RenderWorld* world = Engine::RenderWorld::Of(owner.GetRuntime());
+    Engine::RenderWorld* world = owner.Shared().Find<Engine::RenderWorld>();
     if (!world)
         return {};
     Engine::MaterialHandle material = world->Materials().Find(name);

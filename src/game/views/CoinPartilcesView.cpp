@@ -1,6 +1,6 @@
 #include "game/views/CoinPartilcesView.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/Scene.h"
@@ -54,7 +54,7 @@ glm::vec2 CoinPartilcesView::ToParent(const glm::vec3& world) const {
 }
 
 glm::vec2 CoinPartilcesView::WorldToParent(const glm::vec3& world) const {
-    Engine::RenderWorld* render = Engine::RenderWorld::Of(GetRuntime());
+    Engine::RenderWorld* render = Shared().Find<Engine::RenderWorld>();
     Engine::SceneCamera* camera = render ? render->MainCamera() : nullptr;
     const Engine::SceneObject* layer = parent.Get();
     Engine::UiElement* element = layer ? layer->GetBehaviour<Engine::UiElement>() : nullptr;

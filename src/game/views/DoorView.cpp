@@ -1,6 +1,6 @@
 #include "game/views/DoorView.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -19,7 +19,7 @@ void DoorView::Update() {
     Engine::SceneObject* leaf = _leaf.Get();
     if (!leaf || _shake <= 0)
         return;
-    _shake = std::max(0.0f, _shake - GetRuntime().GetTime().deltaTime);
+    _shake = std::max(0.0f, _shake - Shared().Get<Engine::Time>().deltaTime);
     // A swing of about 12 Hz that dies away over the shake.
     const float swing = std::sin(_shake * 75.0f) * kShakeMetres * (_shake / kShakeSeconds);
     leaf->SetLocalPosition(_rest + glm::vec3(swing, 0, swing * 0.5f));
@@ -30,7 +30,8 @@ Engine::SceneObject* DoorView::MakeDamagedLeaf() {
         return leaf;
     if (damageStages.empty() || !damageStages.front())
         return nullptr;
-    Engine::SceneObject& leaf = GetRuntime().Scenes().Instantiate(*damageStages.front(), &Object());
+    Engine::SceneObject& leaf =
+        Shared().Get<Engine::SceneManager>().Instantiate(*damageStages.front(), &Object());
     const Engine::SceneObject* place = intactParts.empty() ? nullptr : intactParts.front().Get();
     _rest = place ? place->LocalPosition() : glm::vec3(0);
     leaf.SetLocalPosition(_rest);
@@ -51,12 +52,13 @@ void DoorView::ShowDamage(float healthFraction) {
     const auto due = std::min(marks, std::size_t(lost * float(marks + 1) + 1e-4f));
     for (; _marks < due; ++_marks)
         if (const Engine::Template* mark = damageStages[_marks + 1])
-            GetRuntime().Scenes().Instantiate(*mark, leaf);
+            Shared().Get<Engine::SceneManager>().Instantiate(*mark, leaf);
 }
 
 void DoorView::Break() {
     if (breakFx)
-        GetRuntime().Scenes().Instantiate(*breakFx).SetPosition(Object().Position() + kBreakCentre);
+        Shared().Get<Engine::SceneManager>().Instantiate(*breakFx).SetPosition(Object().Position() +
+                                                                               kBreakCentre);
 }
 
 } // namespace Client

@@ -1,9 +1,10 @@
 #include "game/views/GameDebugWindow.h"
 
 #include "ecs/World.h"
-#include "engine/Runtime.h"
 #include "engine/ads/AdsSdk.h"
 #include "engine/automation/Snapshot.h"
+#include "engine/core/SharedObjects.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -37,12 +38,12 @@ void GameDebugWindow::Init(const Targets& targets) {
 }
 
 void GameDebugWindow::Start() {
-    if (Engine::DebugUi* ui = Engine::DebugUi::Of(GetRuntime()))
+    if (Engine::DebugUi* ui = Shared().Find<Engine::DebugUi>())
         ui->AddPanel(*this);
 }
 
 void GameDebugWindow::OnDestroy() {
-    if (Engine::DebugUi* ui = Engine::DebugUi::Of(GetRuntime()))
+    if (Engine::DebugUi* ui = Shared().Find<Engine::DebugUi>())
         ui->RemovePanel(*this);
 }
 
@@ -69,12 +70,13 @@ void GameDebugWindow::JumpToLevel(std::int32_t index) {
 }
 
 void GameDebugWindow::ForceNextAdOutcome(Engine::AdFormat format, Engine::AdOutcome outcome) {
-    if (Engine::AdsSdk* sdk = Engine::AdsSdk::Find(GetRuntime()))
+    if (Engine::AdsSdk* sdk = Shared().Find<Engine::AdsSdk>())
         sdk->ForceNextOutcome(format, outcome);
 }
 
 std::string GameDebugWindow::GameFieldsText() const {
-    Engine::SnapshotGameProvider* provider = Engine::SnapshotSources::Of(GetRuntime()).Game();
+    const Engine::SnapshotSources* sources = Shared().Find<Engine::SnapshotSources>();
+    Engine::SnapshotGameProvider* provider = sources ? sources->Game() : nullptr;
     if (!provider)
         return {};
     nlohmann::json game = nlohmann::json::object();
@@ -83,7 +85,7 @@ std::string GameDebugWindow::GameFieldsText() const {
 }
 
 void GameDebugWindow::Draw(Engine::DebugWidgets& widgets) {
-    const Engine::Time& time = GetRuntime().GetTime();
+    const Engine::Time& time = Shared().Get<Engine::Time>();
     const float frame = time.smoothDeltaTime > 0 ? time.smoothDeltaTime : time.unscaledDeltaTime;
     _scratch = fmt::format("Frame time {:.2f} ms ({:.0f} frames a second)", frame * 1000,
                            frame > 0 ? 1 / frame : 0.f);
@@ -118,7 +120,7 @@ void GameDebugWindow::DrawAdvertising(Engine::DebugWidgets& widgets) {
     const Engine::AdFormat format = kFormatValues[std::size_t(_adFormat)];
     if (widgets.Button("Force the next load"))
         ForceNextAdOutcome(format, kOutcomeValues[std::size_t(_adOutcome)]);
-    const Engine::AdsSdk* sdk = Engine::AdsSdk::Find(GetRuntime());
+    const Engine::AdsSdk* sdk = Shared().Find<Engine::AdsSdk>();
     const std::optional<Engine::AdOutcome> forced = sdk ? sdk->ForcedOutcome(format) : std::nullopt;
     _scratch = forced ? fmt::format("next {} load: {}", kFormats[std::size_t(_adFormat)],
                                     Engine::OutcomeName(*forced))

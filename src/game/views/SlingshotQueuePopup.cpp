@@ -1,6 +1,6 @@
 #include "game/views/SlingshotQueuePopup.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiWorld.h"
@@ -25,7 +25,7 @@ void Tint(const Engine::Ref<Engine::UiImage>& image, glm::vec4 color) {
 
 void SlingshotQueuePopup::Bind() {
     using namespace WidgetBinding;
-    if (Engine::UiWorld* world = Engine::UiWorld::Of(GetRuntime()))
+    if (Engine::UiWorld* world = Shared().Find<Engine::UiWorld>())
         greyscaleMaterial = world->FindMaterial("grayscale");
     const Engine::SceneObject& root = Object();
     for (int i = 0; i < kSlotCount; ++i)

@@ -1,8 +1,8 @@
 #include "game/views/SlingshotView.h"
 
-#include "engine/Runtime.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParameterId.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 
@@ -33,7 +33,7 @@ void SlingshotView::SetStretched(bool stretched) {
 }
 
 void SlingshotView::LateUpdate() {
-    const float step = GetRuntime().GetTime().deltaTime / std::max(stretchTime, 1e-3f);
+    const float step = Shared().Get<Engine::Time>().deltaTime / std::max(stretchTime, 1e-3f);
     _pull = std::clamp(_pull + (_stretched ? step : -step), 0.f, 1.f);
     if (Engine::SceneObject* p = pouch.Get())
         p->SetLocalPosition(_pouchRest + glm::vec3(0, -0.3f, -1) * stretchPull * SmoothStep(_pull));

@@ -1,7 +1,8 @@
 #include "game/views/TextUrlLink.h"
 
-#include "engine/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiElement.h"
@@ -19,15 +20,14 @@ void TextUrlLink::OnDestroy() {
 }
 
 void TextUrlLink::Open() {
-    Engine::UrlOpener* opener = Engine::UrlOpener::Of(GetRuntime());
+    Engine::UrlOpener* opener = Shared().Find<Engine::UrlOpener>();
     if (!opener) {
         Engine::Log::Error("TextUrlLink: this runtime opens no addresses");
         return;
     }
-    Engine::Runtime& runtime = GetRuntime();
-    const Engine::Status opened = Engine::IsWebUrl(url)
-                                      ? opener->Open(url)
-                                      : opener->OpenContentPage(runtime.GetPaths().ContentDir(), url);
+    const Engine::Status opened =
+        Engine::IsWebUrl(url) ? opener->Open(url)
+                              : opener->OpenContentPage(Shared().Get<Engine::Paths>().ContentDir(), url);
     if (!opened)
         Engine::Log::Error("TextUrlLink on \"{}\": {}", Object().Name(), opened.Err().Text());
 }

@@ -1,6 +1,6 @@
 #include "game/views/UIButtonStyle.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiWorld.h"
@@ -8,7 +8,7 @@
 namespace Client {
 
 void UIButtonStyle::Bind() {
-    if (Engine::UiWorld* world = Engine::UiWorld::Of(GetRuntime()))
+    if (Engine::UiWorld* world = Shared().Find<Engine::UiWorld>())
         grayscaleMaterial = world->FindMaterial("grayscale");
     if (!autoFind)
         return;

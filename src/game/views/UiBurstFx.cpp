@@ -1,6 +1,6 @@
 #include "game/views/UiBurstFx.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 
@@ -34,7 +34,7 @@ void UiBurstFx::OnEnable() {
 Engine::Routine UiBurstFx::Burst() {
     float t = 0, angle = 0;
     while (true) {
-        const float dt = GetRuntime().GetTime().deltaTime;
+        const float dt = Shared().Get<Engine::Time>().deltaTime;
         t = std::min(t + dt / popSeconds, 1.0f);
         angle += turnDegreesPerSecond * dt;
         const float scale = Overshoot(t);

@@ -1,6 +1,6 @@
 #include "game/views/UiHelpPointer.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 
@@ -28,7 +28,7 @@ void UiHelpPointer::SetPointingDown(bool down) {
 void UiHelpPointer::Update() {
     if (_state != State::Bounce)
         return;
-    _stateTime += GetRuntime().GetTime().deltaTime * bounceSpeed;
+    _stateTime += Shared().Get<Engine::Time>().deltaTime * bounceSpeed;
     // A range wider than the default scale would turn the hand inside out.
     const float scale = std::max(0.0f, bounceScaleDefault + std::sin(_stateTime) * bounceScaleRange);
     Object().SetLocalScale(glm::vec3(scale));

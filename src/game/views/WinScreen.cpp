@@ -1,6 +1,6 @@
 #include "game/views/WinScreen.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiImage.h"
@@ -94,7 +94,7 @@ void WinScreen::SetProgressBarAmount(float value) {
 Engine::Routine WinScreen::BarProcess(float startValue, float endValue) {
     float t = 0;
     while (true) {
-        t += GetRuntime().GetTime().deltaTime / kBarSeconds;
+        t += Shared().Get<Engine::Time>().deltaTime / kBarSeconds;
         SetProgressBarAmount(startValue + (endValue - startValue) * std::min(t, 1.0f));
         if (t >= 1)
             break;

@@ -39,7 +39,7 @@ struct OverlayFixture {
         for (int i = 0; i < count; ++i)
             runtime.Frame(0.05f, 0.05f, false);
     }
-    UiElement* Visible(const char* name) { return UiWorld::Of(runtime)->FindVisible(name); }
+    UiElement* Visible(const char* name) { return runtime.Shared().Find<UiWorld>()->FindVisible(name); }
     std::string Text(const char* name) {
         UiElement* element = Visible(name);
         return element ? element->Object().GetBehaviour<UiLabel>()->text : "(hidden)";

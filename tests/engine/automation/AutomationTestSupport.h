@@ -78,7 +78,7 @@ class ShowLater : public Behaviour {
 public:
     explicit ShowLater(SceneObject& target) : _target(target) {}
     void Update() override {
-        if (GetRuntime().GetTime().time >= 0.5)
+        if (Shared().Get<Engine::Time>().time >= 0.5)
             _target.SetActive(true);
     }
 
@@ -124,7 +124,7 @@ struct GameFixture {
         SceneObject& startup = runtime.Scenes().CreateObject("startup");
         startup.AddBehaviour<PipelineBehaviour>(systems);
         startup.AddBehaviour<ShowLater>(ui.Find("late")->Object());
-        SnapshotSources::Of(runtime).RegisterWorld(world);
+        SnapshotSources::Install(runtime).RegisterWorld(world);
 
         runtime.AddStage(FrameStage::Input, [this](float) {
             const auto it = windowEvents.find(runtime.GetTime().frameCount);

@@ -54,7 +54,7 @@ TEST(Snapshot, ListsVisibleWidgetsWithTextsTheSceneAndEntityCountsOfLiveWorlds) 
     f.Run(0.1);
     auto gone = std::make_unique<Ecs::World>();
     gone->Get<Spawned>(gone->NewEntity());
-    Engine::SnapshotSources::Of(f.runtime).RegisterWorld(*gone);
+    Engine::SnapshotSources::Install(f.runtime).RegisterWorld(*gone);
     gone.reset();
     f.world.Get<Spawned>(f.world.NewEntity());
 
@@ -93,7 +93,7 @@ TEST(Snapshot, GivesEachWidgetsLookAndPressesEachWorldBarsOwnerAndTheGamesOwnMem
     f.runtime.Scenes().CreateObject("bar", &hidden).AddBehaviour<Engine::WorldBar>();
     hidden.SetActive(false);
     StubGame game;
-    Engine::SnapshotSources::Of(f.runtime).SetGame(&game);
+    Engine::SnapshotSources::Install(f.runtime).SetGame(&game);
     f.Run(0.1);
 
     nlohmann::json s = nlohmann::json::parse(Engine::SnapshotWriter::Build(f.runtime));
@@ -111,7 +111,7 @@ TEST(Snapshot, GivesEachWidgetsLookAndPressesEachWorldBarsOwnerAndTheGamesOwnMem
         << "a bar of an inactive object is not drawn";
     EXPECT_EQ(s["game"], nlohmann::json::parse(R"({"state": "Lobby"})"));
 
-    Engine::SnapshotSources::Of(f.runtime).ClearGame(&game);
+    Engine::SnapshotSources::Install(f.runtime).ClearGame(&game);
     s = nlohmann::json::parse(Engine::SnapshotWriter::Build(f.runtime));
     EXPECT_FALSE(s.contains("game")) << "no game registered, no game member";
 }

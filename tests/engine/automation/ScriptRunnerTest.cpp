@@ -66,7 +66,7 @@ namespace {
 class HideLater : public Engine::Behaviour {
 public:
     void Update() override {
-        if (GetRuntime().GetTime().time >= 0.5)
+        if (Shared().Get<Engine::Time>().time >= 0.5)
             Object().SetActive(false);
     }
 };

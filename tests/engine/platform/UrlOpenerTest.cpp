@@ -34,7 +34,7 @@ TEST(UrlOpenerTest, OnlyAbsoluteWebAddressesAreOpened) {
     };
     Runtime runtime;
     UrlOpener& opener = UrlOpener::Install(runtime, true);
-    EXPECT_EQ(UrlOpener::Of(runtime), &opener);
+    EXPECT_EQ(runtime.Shared().Find<UrlOpener>(), &opener);
     for (const Case& c : cases) {
         EXPECT_EQ(IsWebUrl(c.url), c.web) << c.url;
         const Status opened = opener.Open(c.url);

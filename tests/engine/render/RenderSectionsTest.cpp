@@ -43,13 +43,14 @@ TEST_F(RenderSectionsTest, SceneObjectsGetTheirRenderers) {
     const auto* body = active.FindRoot("Soldier")->GetBehaviour<SkinnedCharacterRenderer>();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->Variant(), "archer");
-    EXPECT_EQ(body->Material(), RenderWorld::Of(runtime)->Materials().Find("team_enemy"));
+    EXPECT_EQ(body->Material(), runtime.Shared().Find<RenderWorld>()->Materials().Find("team_enemy"));
     EXPECT_NE(body->Bone("Hips"), nullptr);
     EXPECT_TRUE(active.FindRoot("Burst")->GetBehaviour<ParticleSystem>()->IsAlive());
     EXPECT_EQ(active.FindRoot("Camera")->GetBehaviour<SceneCamera>()->fieldOfView, 50);
 
-    RenderWorld::Of(runtime)->BuildFrame(0);
-    EXPECT_EQ(RenderWorld::Of(runtime)->Frame().meshes.size(), 2u); // the static ground and the archer
+    runtime.Shared().Find<RenderWorld>()->BuildFrame(0);
+    EXPECT_EQ(runtime.Shared().Find<RenderWorld>()->Frame().meshes.size(),
+              2u); // the static ground and the archer
 }
 
 TEST_F(RenderSectionsTest, MalformedRendererNamesTheFileAndField) {

@@ -89,6 +89,53 @@ TEST_F(SceneManagerTest, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersisten
     EXPECT_NE(std::find(journal.begin(), journal.end(), "ground:Update"), journal.end());
 }
 
+/// A shared object that notes when it goes.
+struct Feature {
+    Feature(std::string name, std::vector<std::string>& journal) : name(std::move(name)), journal(journal) {}
+    ~Feature() { journal.push_back(name + ":freed"); }
+    std::string name;
+    std::vector<std::string>& journal;
+};
+
+/// Notes which feature its object's scene shows it, now and while it is destroyed.
+class FeatureReader : public Behaviour {
+public:
+    explicit FeatureReader(std::vector<std::string>& journal) : _journal(journal) {}
+    void Start() override { Note("Start"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* step) {
+        const Feature* feature = Shared().Find<Feature>();
+        _journal.push_back(Object().Name() + ":" + step + ":" + (feature ? feature->name : "none"));
+    }
+    std::vector<std::string>& _journal;
+};
+
+TEST_F(SceneManagerTest, ABehaviourSeesItsScenesFeaturesOverTheRunsAndTheRunsOutliveEveryScene) {
+    runtime.Shared().Add<Feature>("run", journal);
+    EXPECT_EQ(&Scenes().Active().Shared().Get<Time>(), &runtime.GetTime());
+    EXPECT_EQ(&Scenes().Persistent().Shared().Get<SceneManager>(), &Scenes());
+    Scenes().Register("Level", [&](Scene& scene) {
+        scene.Shared().Add<Feature>("level", journal);
+        scene.CreateObject("inLevel").AddBehaviour<FeatureReader>(journal);
+    });
+    SceneObject& keeper = Scenes().CreateObject("keeper");
+    keeper.AddBehaviour<FeatureReader>(journal);
+    Scenes().DontDestroyOnLoad(keeper);
+    Scenes().LoadScene("Level");
+    Frames(2);
+    Scenes().LoadScene("Level");
+    Frames(2);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"keeper:Start:run", "inLevel:Start:level", "inLevel:OnDestroy:level",
+                                        "level:freed", "inLevel:Start:level"}));
+    journal.clear();
+    runtime.Shutdown();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"inLevel:OnDestroy:level", "keeper:OnDestroy:run", "level:freed"}));
+}
+
 TEST_F(SceneManagerTest, UnknownSceneNameIsAnErrorAndChangesNothing) {
     LogCapture log;
     EXPECT_FALSE(Scenes().LoadScene("Nowhere"));

@@ -1,6 +1,7 @@
 #include "game/core/GameStartup.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/automation/Snapshot.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DebugUi.h"
@@ -77,6 +78,7 @@ protected:
         Tavrine::Service<SaveService>::Set(&save);
         Tavrine::Service<AppLovin>::Set(&Start());
         Tavrine::Service<SettingsService>::Set(&settings);
+        Engine::SnapshotSources::Install(runtime); // the debug window shows the level's snapshot
         runtime.Scenes().Register("Level", [this](Engine::Scene& scene) { Build(scene); });
     }
     ~GameStartupTest() override {
@@ -208,7 +210,7 @@ TEST_F(GameStartupTest, LobbyEntryReportsTheLevelAndAsksForItsExtras) {
     EXPECT_EQ(start["name"], "level_start");
     EXPECT_EQ(start["params"]["level_number"], 0);
     EXPECT_TRUE(Active(canvasView->lobbyScreen));
-    EXPECT_FALSE(level->GetRuntime().Scenes().Active().FindRoot("Camera")->Find("Slingshot")->ActiveSelf());
+    EXPECT_FALSE(runtime.Scenes().Active().FindRoot("Camera")->Find("Slingshot")->ActiveSelf());
     EXPECT_EQ(Count<TapToStartTutorial>(), 1u);
     EXPECT_EQ(Count<SpecialUnitButtonTutorial>(), 0u);
     EXPECT_EQ(Count<GdrpCheckShowCmd>(), 0u); // checked in the same frame: no consent is needed here
@@ -267,8 +269,7 @@ TEST_F(GameStartupTest, PlayStartsOnPointerDownNotOnClickAndBuildsTheLevel) {
     EXPECT_EQ(Count<UiSlingshotQueuePopup>(), 1u);
 
     // The slingshot rises into its resting place over the first second.
-    Engine::SceneObject& view =
-        level->GetRuntime().Scenes().Active().FindRoot("Camera")->Find("Slingshot")[0];
+    Engine::SceneObject& view = runtime.Scenes().Active().FindRoot("Camera")->Find("Slingshot")[0];
     EXPECT_TRUE(view.ActiveSelf());
     Seconds(1.1);
     EXPECT_NEAR(glm::length(view.LocalPosition()), 0.f, 1e-4f);

@@ -144,7 +144,7 @@ TEST_F(PipelineTest, ADisabledStepIsLoggedAndStopsTheRun) {
     objects.time = nullptr;
     Build();
     Engine::LogCapture log;
-    EXPECT_FALSE(InitOrFail(systems, runtime, "GameStartup"));
+    EXPECT_FALSE(InitOrFail(systems, runtime.Shared().Get<Engine::RunControl>(), "GameStartup"));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error,
                         "GameStartup: Client::GameSystem is disabled: no shared object "
                         "of type Client::SceneData was injected"),

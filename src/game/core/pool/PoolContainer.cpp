@@ -1,7 +1,7 @@
 #include "game/core/pool/PoolContainer.h"
 
-#include "engine/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedObjects.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Tavrine {
@@ -18,7 +18,7 @@ PoolContainer& PoolContainer::CreatePool(Engine::SceneManager& scenes, const Eng
 Engine::SceneObject& PoolContainer::Get() {
     const auto& idle = Object().Children();
     if (idle.empty()) {
-        Engine::SceneObject& instance = GetRuntime().Scenes().Instantiate(*_prefab);
+        Engine::SceneObject& instance = Shared().Get<Engine::SceneManager>().Instantiate(*_prefab);
         instance.AddBehaviour<PoolObject>().container = this;
         return instance;
     }
@@ -29,7 +29,7 @@ Engine::SceneObject& PoolContainer::Get() {
     const bool active = instance.ActiveSelf();
     instance.SetActive(false);
     instance.SetParent(nullptr);
-    GetRuntime().Scenes().MoveToActiveScene(instance);
+    Shared().Get<Engine::SceneManager>().MoveToActiveScene(instance);
     instance.SetActive(active);
     return instance;
 }
@@ -44,7 +44,7 @@ void PoolObject::Recycle() {
         return;
     }
     Engine::Log::Error("PoolObject \"{}\": its pool is gone; the object is destroyed", Object().Name());
-    GetRuntime().Scenes().Destroy(Object());
+    Shared().Get<Engine::SceneManager>().Destroy(Object());
 }
 
 } // namespace Tavrine
