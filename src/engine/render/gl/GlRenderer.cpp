@@ -85,7 +85,12 @@ private:
     GLuint _white = 0, _atlas = 0, _font = 0;
     GLuint _emptyVao = 0, _quadVao = 0, _quadVertices = 0, _quadIndices = 0;
     std::size_t _quadCapacity = 0;
-    std::vector<const MeshDraw*> _order;
+    struct OrderedDraw {
+        bool skinned;
+        float distance2; ///< From the eye to the draw's origin, squared.
+        const MeshDraw* draw;
+    };
+    std::vector<OrderedDraw> _order;
     glm::ivec2 _lastViewport{0};
     RenderStats _stats;
 };
@@ -247,33 +252,32 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
+    // Opaque draws go front to back, so that the depth test spares the lit shader the pixels that nearer
+    // things already cover: the characters (skinned) first, as they stand in front of the level's
+    // static meshes (merged into a few draws around the level's origin), each group nearest origin first.
+    const glm::vec3 eye = frame.camera.Position();
     _order.clear();
     for (const MeshDraw& draw : frame.meshes) {
         if (_meshes.count(draw.mesh.id) != 0) {
-            _order.push_back(&draw);
+            const glm::vec3 offset = glm::vec3(draw.model[3]) - eye;
+            _order.push_back({draw.boneCount > 0, glm::dot(offset, offset), &draw});
         }
     }
-    std::sort(_order.begin(), _order.end(), [](const MeshDraw* a, const MeshDraw* b) {
-        if ((a->boneCount > 0) != (b->boneCount > 0)) {
-            return a->boneCount < b->boneCount;
-        }
-        if (a->material.id != b->material.id) {
-            return a->material.id < b->material.id;
-        }
-        return a->mesh.id < b->mesh.id;
+    std::sort(_order.begin(), _order.end(), [](const OrderedDraw& a, const OrderedDraw& b) {
+        if (a.skinned != b.skinned)
+            return a.skinned;
+        return a.distance2 < b.distance2;
     });
 
     const glm::mat4 viewProj = frame.camera.ViewProjection();
     const Lighting& l = frame.lighting;
     const glm::vec3 toLight = -glm::normalize(l.direction);
-    const glm::vec3 eye = frame.camera.Position();
     const glm::vec2 fog{l.fogStart, std::max(l.fogEnd, l.fogStart + 0.01f)};
     const LitUniforms* current = nullptr;
     MaterialHandle boundMaterial{0xffffffffu};
     std::uint32_t boundMesh = 0;
     glActiveTexture(GL_TEXTURE0);
-    for (const MeshDraw* draw : _order) {
-        const bool skinned = draw->boneCount > 0;
+    for (const auto& [skinned, distance2, draw] : _order) {
         const LitUniforms* u = skinned ? &_skinnedU : &_litU;
         if (u != current) {
             (skinned ? _skinned : _lit).Use();
