@@ -17,7 +17,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fmt/format.h>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -28,6 +30,10 @@ Engine::Status CheckAdsFile(const std::string& adsFile) {
     if (!adsFile.empty() && !std::filesystem::is_regular_file(adsFile))
         return Engine::Error{"--ads: " + adsFile, "", "an existing file", ""};
     return {};
+}
+
+double Milliseconds(GameRuntime::Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(GameRuntime::Clock::now() - since).count();
 }
 
 Engine::Runtime::Options RuntimeOptions(const GameOptions& options) {
@@ -47,19 +53,26 @@ GameRuntime::~GameRuntime() {
 // Every module in the order of the frame's stages; a module that needs another takes it as an argument
 // or refuses to start without it.
 std::optional<RunFailure> GameRuntime::Assemble() {
-    const std::pair<ExitStatus, std::function<Engine::Status()>> steps[] = {
-        {kExitBadArguments, [&] { return _options.Check(); }},
-        {kExitStartFailed, [&] { return _runtime.GetPaths().Init(_options.dataDir, _options.contentDir); }},
-        {kExitBadArguments, [&] { return _lock.Acquire(_runtime.GetPaths().PersistentDataPath()); }},
-        {kExitStartFailed, [&] { return OpenLogAndClearLeftovers(); }},
+    struct Step {
+        ExitStatus status;
+        const char* name; ///< For the start-up's timing line.
+        std::function<Engine::Status()> run;
+    };
+    const Step steps[] = {
+        {kExitBadArguments, "options", [&] { return _options.Check(); }},
+        {kExitStartFailed, "data folder",
+         [&] { return _runtime.GetPaths().Init(_options.dataDir, _options.contentDir); }},
+        {kExitBadArguments, "data folder lock",
+         [&] { return _lock.Acquire(_runtime.GetPaths().PersistentDataPath()); }},
+        {kExitStartFailed, "log", [&] { return OpenLogAndClearLeftovers(); }},
         // Input: the window's events, and the stop signals; Render and Present: the world and the frame.
-        {kExitStartFailed,
+        {kExitStartFailed, "window and render content",
          [&] {
              Engine::DisplayOptions display = _options.display;
              display.headless = _options.headless;
              return _display.Open(_runtime, display, _runtime.GetPaths().ContentDir());
          }},
-        {kExitStartFailed,
+        {kExitStartFailed, "stop signals",
          [&] {
              std::signal(SIGINT, [](int) { stopSignal = 1; });
              std::signal(SIGTERM, [](int) { stopSignal = 1; });
@@ -70,43 +83,67 @@ std::optional<RunFailure> GameRuntime::Assemble() {
              return Engine::Status();
          }},
         // ScriptedInput and Capture: the script, the recorder and the screenshots.
-        {kExitBadArguments, [&] { return InstallAutomation(); }},
+        {kExitBadArguments, "automation", [&] { return InstallAutomation(); }},
         // Services: the advertising SDK, the outside services and the audio on real time.
-        {kExitBadArguments, [&] { return CheckAdsFile(_options.adsFile); }},
-        {kExitStartFailed,
+        {kExitBadArguments, "ads file", [&] { return CheckAdsFile(_options.adsFile); }},
+        {kExitStartFailed, "outside services",
          [&] { return InstallOutsideServices(_runtime, _options.adsFile, _options.headless); }},
-        {kExitStartFailed,
+        {kExitStartFailed, "audio",
          [&] {
              Engine::UrlOpener::Install(_runtime, _options.headless);
              return Engine::Audio::Install(_runtime, _options.headless)
                  .LoadContent(_runtime.GetPaths().ContentDir());
          }},
         // InputApplied and Interface: the widgets take the frame's presses and draw over the world.
-        {kExitStartFailed, [&] { return _ui.Open(_runtime, _display); }},
-        {kExitStartFailed, [&] { return Engine::AdsOverlay::Install(_runtime); }},
+        {kExitStartFailed, "interface", [&] { return _ui.Open(_runtime, _display); }},
+        {kExitStartFailed, "ads overlay", [&] { return Engine::AdsOverlay::Install(_runtime); }},
         // Interface, last: the debug window over everything.
-        {kExitStartFailed,
+        {kExitStartFailed, "debug window",
          [&] { return _options.debugUi ? _debugUi.Open(_runtime, _display.GetWindow()) : Engine::Status(); }},
         // Crowd and Animation: the agents move, then the animators sample them.
-        {kExitStartFailed,
+        {kExitStartFailed, "navigation and animation",
          [&] {
              Engine::NavMesh::Install(_runtime);
              return Engine::AnimationWorld::Install(_runtime).LoadContent(_runtime.GetPaths().ContentDir());
          }},
         // FixedStep and the update: the game's content, physics and scenes, which read every module's
         // content.
-        {kExitStartFailed,
+        {kExitStartFailed, "game content",
          [&] {
              Demos::RegisterDemos(_runtime.Scenes());
              RegisterRagdollDemo(_runtime.Scenes(), _game.Library());
              return _game.Load(_runtime);
          }},
-        {kExitBadArguments, [&] { return StartScene(); }},
+        {kExitBadArguments, "first scene", [&] { return StartScene(); }},
     };
-    for (const auto& [status, step] : steps)
-        if (Engine::Status done = step(); !done)
-            return RunFailure(done.Err(), status);
+    std::string spent;
+    for (const Step& step : steps) {
+        const Clock::time_point start = Clock::now();
+        if (Engine::Status done = step.run(); !done)
+            return RunFailure(done.Err(), step.status);
+        if (const double ms = Milliseconds(start); ms >= 1)
+            spent += fmt::format("{}{} {:.0f}", spent.empty() ? "" : ", ", step.name, ms);
+    }
+    Engine::Log::Info("Start-up: assembled in {:.0f} ms ({} ms; the rest under 1 ms each)",
+                      Milliseconds(_started), spent);
+    WatchForTheLobby();
     return std::nullopt;
+}
+
+void GameRuntime::WatchForTheLobby() {
+    // Headless, the frame ends with its animation; in a window, once it is shown.
+    const Engine::FrameStage end =
+        _display.GetWindow() ? Engine::FrameStage::Present : Engine::FrameStage::Animation;
+    _runtime.AddStage(end, [this](float) {
+        if (_lobbyShown)
+            return;
+        _lobbyView.Read(_runtime);
+        if (_lobbyView.state != "Lobby")
+            return;
+        _lobbyShown = true;
+        Engine::Log::Info("Start-up: the lobby's first frame {} after {:.0f} ms",
+                          _display.GetWindow() ? "shown" : "made", Milliseconds(_started));
+    });
 }
 
 Engine::Status GameRuntime::OpenLogAndClearLeftovers() {

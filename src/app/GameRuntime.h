@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Automation.h"
+#include "app/AutoplayView.h"
 #include "app/GameOptions.h"
 #include "app/RunFailure.h"
 #include "engine/Runtime.h"
@@ -11,12 +12,15 @@
 #include "engine/platform/DebugUi.h"
 #include "game/core/GameBoot.h"
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
 /// One run of the game: the runtime with every module of the engine and the game plugged in.
 class GameRuntime {
 public:
+    using Clock = std::chrono::steady_clock;
+
     explicit GameRuntime(const GameOptions& options);
     /// Frees the interface and the display before the runtime shuts down.
     ~GameRuntime();
@@ -44,7 +48,10 @@ private:
     Engine::Status StartScene();
     /// Frees the interface and the display, then shuts the runtime down (once).
     void ShutDown();
+    /// Logs the time from the start to the end of the first frame that shows the lobby.
+    void WatchForTheLobby();
 
+    Clock::time_point _started = Clock::now(); ///< For the start-up's timing lines.
     GameOptions _options;
     Engine::DataFolderLock _lock; ///< Declared first: held until everything else is gone.
     Engine::Runtime _runtime;
@@ -53,4 +60,6 @@ private:
     Engine::UiDisplay _ui;
     Engine::DebugUi _debugUi;
     Client::GameBoot _game;
+    AutoplayView _lobbyView;
+    bool _lobbyShown = false;
 };

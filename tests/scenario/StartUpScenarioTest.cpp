@@ -35,4 +35,18 @@ TEST(StartUpScenarioTest, AModuleThatCannotStartStopsTheRunNamingItsFault) {
     }
 }
 
+// The log tells where the start-up's time went, and when the lobby was first on screen, once each.
+TEST(StartUpScenarioTest, TheLogTimesTheAssemblyByStepAndTheLobbysFirstFrame) {
+    Tavrine::Test::TemporaryFolder folder;
+    const Scenario::Ran ran =
+        Scenario::RunSlingshot(folder.Path(), "--headless --data-dir data --max-seconds 4");
+    ASSERT_EQ(ran.status, 0) << ran.output;
+    EXPECT_EQ(Scenario::Occurrences(ran.output, "Start-up: assembled in "), 1u) << ran.output;
+    EXPECT_EQ(Scenario::Occurrences(ran.output, "window and render content "), 1u)
+        << "the slowest steps named";
+    EXPECT_EQ(Scenario::Occurrences(ran.output, "Start-up: the lobby's first frame made after "), 1u)
+        << ran.output;
+    EXPECT_LT(ran.output.find("Start-up: assembled in "), ran.output.find("Scene \"Startup\" loaded"));
+}
+
 } // namespace
