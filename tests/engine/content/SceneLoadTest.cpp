@@ -2,6 +2,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/core/save/TemporaryFolder.h"
 
 #include <filesystem>
 
@@ -76,12 +77,12 @@ TEST_F(SceneLoadTest, SceneFaultsNameTheFileThePathAndWhatWasExpected) {
     });
 }
 
-/// The engine's own fixtures under content/ (the game's files need the game's readers).
-std::filesystem::path EngineContent() {
+/// The engine's own fixtures under content/ (the game's files need the game's readers), copied into
+/// `folder`.
+std::filesystem::path EngineContent(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     const fs::path from = SLINGSHOT_CONTENT_DIR;
-    const fs::path to = fs::temp_directory_path() / "slingshot-engine-content" / "content";
-    fs::remove_all(to);
+    const fs::path to = folder / "content";
     fs::create_directories(to / "scenes");
     fs::create_directories(to / "templates");
     fs::copy_file(from / "physics.json", to / "physics.json");
@@ -94,8 +95,9 @@ std::filesystem::path EngineContent() {
 
 TEST(ContentFolderTest, TheEngineFixturesUnderContentLoadAndTheirScenesBuild) {
     RuntimeFixture f;
+    const Tavrine::Test::TemporaryFolder folder;
     ContentLibrary library;
-    auto loaded = library.LoadFolder(EngineContent());
+    auto loaded = library.LoadFolder(EngineContent(folder.Path()));
     ASSERT_TRUE(loaded) << loaded.Err().Text();
     ASSERT_TRUE(library.HasScene("EngineDemo"));
     ASSERT_TRUE(library.HasScene("EngineArena"));

@@ -2,6 +2,7 @@
 #include "engine/content/ContentTestSupport.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/save/TemporaryFolder.h"
 
 #include <fstream>
 
@@ -143,8 +144,8 @@ TEST(TemplateLoadTest, EveryFaultNamesTheFileTheJsonPathAndWhatWasExpected) {
 }
 
 TEST(TemplateLoadTest, ATemplateThatContainsItselfIsRefused) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "slingshot-loop-test" / "content";
+    const Tavrine::Test::TemporaryFolder temporary;
+    const std::filesystem::path dir = temporary.Path() / "content";
     std::filesystem::create_directories(dir / "templates");
     std::ofstream(dir / "templates" / "A.json") << R"({"children": [{"template": "B"}]})";
     std::ofstream(dir / "templates" / "B.json") << R"({"children": [{"template": "A"}]})";
@@ -154,7 +155,6 @@ TEST(TemplateLoadTest, ATemplateThatContainsItselfIsRefused) {
     const Error& error = loaded.Err();
     EXPECT_NE(error.expected.find("does not contain itself"), std::string::npos) << error.Text();
     EXPECT_EQ(error.file.rfind("content/templates/", 0), 0u) << error.file;
-    std::filesystem::remove_all(dir.parent_path());
 }
 
 } // namespace

@@ -16,8 +16,8 @@ std::string Text(const std::filesystem::path& file) {
 }
 
 TEST(LogTest, TheFileRotatesKeepingAFewOldOnesOfBoundedSize) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "slingshot_log_test";
-    std::filesystem::remove_all(folder);
+    const Tavrine::Test::TemporaryFolder temporary;
+    const std::filesystem::path folder = temporary.Path() / "logs";
     const Status opened = Log::OpenFile(folder / "game.log", {.maxBytes = 2000, .keptFiles = 2});
     ASSERT_TRUE(opened) << opened.Err().Text();
     Log::SetConsoleEnabled(false);
@@ -33,7 +33,6 @@ TEST(LogTest, TheFileRotatesKeepingAFewOldOnesOfBoundedSize) {
     EXPECT_FALSE(std::filesystem::exists(folder / "game.3.log")) << "only two old files are kept";
     EXPECT_NE(Text(folder / "game.log").find("entry 0299"), std::string::npos) << "the newest entries";
     EXPECT_NE(Text(folder / "game.1.log").find("entry 02"), std::string::npos);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(LogTest, AFileThatCannotBeOpenedIsAnErrorNamingIt) {

@@ -1,5 +1,7 @@
 #include "engine/core/Paths.h"
 
+#include "game/core/save/TemporaryFolder.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -7,32 +9,22 @@
 namespace Engine {
 namespace {
 
-struct TempDir {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("slingshot-paths-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempDir() { std::filesystem::remove_all(path); }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
-
 TEST(PathsTest, CreatesTheDataFolder) {
-    TempDir tmp;
+    const Tavrine::Test::TemporaryFolder tmp;
     Paths paths;
-    const Status ready = paths.Init(tmp.path / "a" / "b", "content");
+    const Status ready = paths.Init(tmp.Path() / "a" / "b", "content");
     ASSERT_TRUE(ready) << ready.Err().Text();
-    EXPECT_TRUE(std::filesystem::is_directory(tmp.path / "a" / "b"));
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.Path() / "a" / "b"));
     EXPECT_EQ(paths.LogFile(), paths.PersistentDataPath() / "logs" / "game.log");
 }
 
 TEST(PathsTest, AFolderThatCannotBeCreatedIsAClearError) {
-    TempDir tmp;
-    std::filesystem::create_directories(tmp.path);
-    std::ofstream(tmp.path / "file") << "x";
+    const Tavrine::Test::TemporaryFolder tmp;
+    std::ofstream(tmp.Path() / "file") << "x";
     Paths paths;
-    const Status ready = paths.Init(tmp.path / "file" / "data", "content");
+    const Status ready = paths.Init(tmp.Path() / "file" / "data", "content");
     ASSERT_FALSE(ready);
-    EXPECT_EQ(ready.Err().file, (tmp.path / "file" / "data").string());
+    EXPECT_EQ(ready.Err().file, (tmp.Path() / "file" / "data").string());
     EXPECT_EQ(ready.Err().expected, "a data folder that can be created");
     EXPECT_FALSE(ready.Err().found.empty()) << "the system's reason";
 }

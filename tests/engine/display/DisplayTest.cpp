@@ -5,6 +5,7 @@
 #include "engine/render/SkinnedCharacterRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/save/TemporaryFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ TEST(DisplayTest, HeadlessRunsTheSameFrameWithTheNullRenderer) {
 }
 
 TEST(DisplayTest, BrokenRenderContentIsReportedWithItsFile) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "slingshot_display_test";
+    const Tavrine::Test::TemporaryFolder temporary;
+    const std::filesystem::path& folder = temporary.Path();
     std::filesystem::create_directories(folder / "render");
     std::ofstream(folder / "render" / "materials.json") << R"({"materials": {"a": {"color": "blue"}}})";
     Runtime runtime;
@@ -45,7 +47,6 @@ TEST(DisplayTest, BrokenRenderContentIsReportedWithItsFile) {
     ASSERT_FALSE(opened);
     EXPECT_NE(opened.Err().file.find("materials.json"), std::string::npos) << opened.Err().Text();
     EXPECT_EQ(opened.Err().where, "/materials/a/color") << opened.Err().Text();
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/CharacterModel.h"
 
 #include "engine/json/ContentFaults.h"
+#include "game/core/save/TemporaryFolder.h"
 
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
@@ -96,8 +97,8 @@ TEST(CharacterModelTest, MalformedVariantsNameFileAndPath) {
         {R"({"palette": {}, "body": [], "variants": {"a": {"parts": []}}, )", "line 1, column 63",
          "valid JSON"},
     };
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "slingshot_bad_characters.json";
+    const Tavrine::Test::TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "bad_characters.json";
     Testing::ExpectFaults(cases, file.string(), [&](const char* text) {
         std::ofstream(file) << text;
         CharacterLibrary library;
@@ -105,7 +106,6 @@ TEST(CharacterModelTest, MalformedVariantsNameFileAndPath) {
         EXPECT_TRUE(library.Variants().empty());
         return loaded;
     });
-    std::filesystem::remove(file);
 }
 
 } // namespace

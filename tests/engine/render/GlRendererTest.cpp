@@ -3,6 +3,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shapes.h"
+#include "game/core/save/TemporaryFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -93,14 +94,14 @@ TEST_F(GlRendererTest, SkinningMovesVerticesByTheirBone) {
 
 TEST_F(GlRendererTest, ScreenshotWritesThePng) {
     renderer->Render(frame);
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "slingshot_gl_test.png";
+    const Tavrine::Test::TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "screenshot.png";
     const Status written = renderer->Screenshot(file);
     ASSERT_TRUE(written) << written.Err().Text();
     const Result<Image> image = Image::Load(file);
     ASSERT_TRUE(image) << image.Err().Text();
     EXPECT_EQ(image->width, 320);
     EXPECT_EQ(image->height, 180);
-    std::filesystem::remove(file);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/ParticleEffect.h"
 
 #include "engine/json/ContentFaults.h"
+#include "game/core/save/TemporaryFolder.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -126,7 +127,8 @@ TEST(ParticleEffectTest, ContentEffectsLoadAndBadOnesNameTheirPath) {
         EXPECT_NE(library.Find(name), nullptr) << name;
     }
 
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "slingshot_bad_effects.json";
+    const Tavrine::Test::TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "bad_effects.json";
     const Testing::ContentFault cases[] = {
         {R"({"effects": {"x": {"emitters": [{"lifetime": [2, 1]}]}}})", "/effects/x/emitters/0/lifetime",
          "min no higher than max", "[2,1]"},
@@ -145,7 +147,6 @@ TEST(ParticleEffectTest, ContentEffectsLoadAndBadOnesNameTheirPath) {
         ParticleEffectLibrary bad;
         return bad.Load(file);
     });
-    std::filesystem::remove(file);
 }
 
 } // namespace
