@@ -9,14 +9,7 @@ protected:
     const nlohmann::json consentApplies = {{"initDelaySeconds", 0}, {"consentDialogApplies", true}};
     const nlohmann::json noConsent = {{"initDelaySeconds", 0}};
 
-    std::size_t ConsentTold() {
-        const std::string log = Log();
-        std::size_t count = 0;
-        for (std::size_t at = log.find("Ads: user consent set to true"); at != std::string::npos;
-             at = log.find("Ads: user consent set to true", at + 1))
-            ++count;
-        return count;
-    }
+    std::size_t ConsentTold() { return Scenario::Occurrences(Log(), "Ads: user consent set to true"); }
 };
 
 TEST_F(LobbyScreensScenarioTest, ConsentIsAskedOnceSavedAtOnceAndToldToTheServiceInEveryRun) {
@@ -53,30 +46,26 @@ TEST_F(LobbyScreensScenarioTest, ConsentIsAskedOnceSavedAtOnceAndToldToTheServic
 }
 
 TEST_F(LobbyScreensScenarioTest, TheSettingsScreenOpensOnceClosesAndItsPrivacyLabelReopensConsent) {
-    ASSERT_EQ(Run({{{"at", 1.2}, {"click", "lobby.settings"}},
-                   {{"at", 1.3}, {"click", "lobby.settings"}},
-                   {{"at", 1.4}, {"snapshot", Snap("open.json")}},
-                   {{"at", 1.5}, {"click", "settings.privacy"}},
-                   {{"at", 1.6}, {"snapshot", Snap("privacy.json")}},
-                   {{"at", 1.7}, {"click", "gdrp.accept"}},
-                   {{"at", 1.8}, {"click", "settings.close"}},
-                   {{"at", 1.9}, {"snapshot", Snap("closed.json")}},
-                   {{"at", 2.0}, {"quit", true}}},
-                  noConsent, 30),
-              3) // the second "lobby.settings" press lands on the open settings screen
+    // Opens the settings screen with `presses` clicks on "lobby.settings", reopens consent through the
+    // privacy label, accepts and closes.
+    const auto settingsScript = [this](int presses) {
+        nlohmann::json script = nlohmann::json::array();
+        for (int i = 0; i < presses; ++i)
+            script.push_back({{"at", 1.2 + 0.1 * i}, {"click", "lobby.settings"}});
+        for (const nlohmann::json& step : nlohmann::json{{{"at", 1.4}, {"snapshot", Snap("open.json")}},
+                                                         {{"at", 1.5}, {"click", "settings.privacy"}},
+                                                         {{"at", 1.6}, {"snapshot", Snap("privacy.json")}},
+                                                         {{"at", 1.7}, {"click", "gdrp.accept"}},
+                                                         {{"at", 1.8}, {"click", "settings.close"}},
+                                                         {{"at", 1.9}, {"snapshot", Snap("closed.json")}},
+                                                         {{"at", 2.0}, {"quit", true}}})
+            script.push_back(step);
+        return script;
+    };
+    ASSERT_EQ(Run(settingsScript(2), noConsent, 30), 3) // the second press lands on the open settings screen
         << Output();
 
-    ASSERT_EQ(Run({{{"at", 1.2}, {"click", "lobby.settings"}},
-                   {{"at", 1.4}, {"snapshot", Snap("open.json")}},
-                   {{"at", 1.5}, {"click", "settings.privacy"}},
-                   {{"at", 1.6}, {"snapshot", Snap("privacy.json")}},
-                   {{"at", 1.7}, {"click", "gdrp.accept"}},
-                   {{"at", 1.8}, {"click", "settings.close"}},
-                   {{"at", 1.9}, {"snapshot", Snap("closed.json")}},
-                   {{"at", 2.0}, {"quit", true}}},
-                  noConsent, 30),
-              0)
-        << Output();
+    ASSERT_EQ(Run(settingsScript(1), noConsent, 30), 0) << Output();
     EXPECT_TRUE(Visible(Snapshot("open.json"), "settings.sound"));
     EXPECT_TRUE(Visible(Snapshot("privacy.json"), "gdrp.accept"));
     EXPECT_FALSE(Visible(Snapshot("closed.json"), "settings"));
