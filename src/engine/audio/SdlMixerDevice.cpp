@@ -1,11 +1,14 @@
 #include "engine/audio/SdlMixerDevice.h"
 
+#include "engine/audio/AlsaMessages.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -20,13 +23,23 @@ int Milliseconds(float seconds) {
 } // namespace
 
 Result<std::unique_ptr<SdlMixerDevice>> SdlMixerDevice::Open(int channels) {
+    // A machine without a sound card would otherwise see dozens of ALSA's lines on stderr; the last
+    // one, what ALSA could not open, joins the reason why no device opened.
+    const AlsaMessages alsa;
+    const auto reason = [&alsa](std::string found) {
+        const std::vector<std::string> lines = alsa.Lines();
+        return lines.empty() ? found : found + " (ALSA: " + lines.back() + ")";
+    };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return Error{"", "SDL audio", "an audio driver", SDL_GetError()};
+        return Error{"", "SDL audio", "an audio driver", reason(SDL_GetError())};
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Error error{"", "SDL_mixer", "an output device", Mix_GetError()};
+        Error error{"", "SDL_mixer", "an output device", reason(Mix_GetError())};
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return error;
     }
+    // Said by a device that did open: worth seeing.
+    for (const std::string& line : alsa.Lines())
+        Log::Warning("Audio: ALSA: {}", line);
     Mix_AllocateChannels(channels);
     return std::unique_ptr<SdlMixerDevice>(new SdlMixerDevice(channels));
 }
@@ -72,7 +85,8 @@ void SdlMixerDevice::Stop(int channel) {
 }
 
 void SdlMixerDevice::PlayMusic(int music, float fadeSeconds) {
-    if (Mix_FadeInMusic(static_cast<Mix_Music*>(_music[std::size_t(music)]), -1, Milliseconds(fadeSeconds)) != 0)
+    if (Mix_FadeInMusic(static_cast<Mix_Music*>(_music[std::size_t(music)]), -1, Milliseconds(fadeSeconds)) !=
+        0)
         Log::Warning("Audio: the music does not start: {}", Mix_GetError());
 }
 
