@@ -37,9 +37,24 @@ function(slingshot_layer target dir)
         target_include_directories(${target} PUBLIC ${slingshot_include_root})
         slingshot_warnings(${target})
         target_link_libraries(${target} PUBLIC ${ARGN})
+        slingshot_precompiled_headers(${target})
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE ${slingshot_include_root})
         target_link_libraries(${target} INTERFACE ${ARGN})
+    endif()
+endfunction()
+
+# The standard and third-party headers nearly every source file parses, compiled once per target
+# instead of once per file (about a third of a debug build's time goes to parsing them).
+option(SLINGSHOT_PRECOMPILED_HEADERS "Precompile the common standard and third-party headers" ON)
+set(slingshot_common_headers
+    <algorithm> <array> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional> <string>
+    <string_view> <unordered_map> <utility> <variant> <vector>
+    <fmt/format.h> <glm/vec2.hpp> <glm/vec3.hpp> <glm/vec4.hpp> <glm/mat4x4.hpp> <glm/geometric.hpp>
+    <glm/common.hpp> <glm/gtc/quaternion.hpp> <glm/gtc/matrix_transform.hpp> <nlohmann/json.hpp>)
+function(slingshot_precompiled_headers target)
+    if(SLINGSHOT_PRECOMPILED_HEADERS)
+        target_precompile_headers(${target} PRIVATE ${slingshot_common_headers} ${ARGN})
     endif()
 endfunction()
