@@ -107,14 +107,12 @@ void Automation::AfterRender() {
     if (_options.screenshot.empty() || _screenshotResult || !_screenshot ||
         _runtime->GetTime().time < _options.screenshotAt)
         return;
-    if (Engine::Status written = _screenshot(_options.screenshot); written) {
-        _screenshotResult = "";
+    _screenshotResult = _screenshot(_options.screenshot);
+    if (*_screenshotResult)
         Engine::Log::Info("Screenshot written to {} at {:.2f} s", _options.screenshot,
                           _runtime->GetTime().time);
-    } else {
-        _screenshotResult = written.Err().Text();
-        Engine::Log::Error("Screenshot failed: {}", *_screenshotResult);
-    }
+    else
+        Engine::Log::Error("Screenshot failed: {}", _screenshotResult->Err().Text());
 }
 
 std::vector<RunFailure> Automation::Finish() {
@@ -125,7 +123,7 @@ std::vector<RunFailure> Automation::Finish() {
     if (_runner) {
         _runner->Finish();
         if (_runner->Failed())
-            failed({}, _runner->Failure());
+            failed(*_runner->Failure(), "script failed");
     }
     if (_recorder)
         if (Engine::Status written = _recorder->Write(_options.record); !written)
@@ -138,8 +136,8 @@ std::vector<RunFailure> Automation::Finish() {
                 fmt::format("a frame drawn at {:g} s of the engine clock", _options.screenshotAt),
                 fmt::format("the run ended at {:.2f} s; nothing was written", _runtime->GetTime().time)},
                "--screenshot");
-    else if (_screenshotResult && !_screenshotResult->empty())
-        failed({}, "--screenshot: " + *_screenshotResult);
+    else if (_screenshotResult && !*_screenshotResult)
+        failed(_screenshotResult->Err(), "--screenshot");
     if (_frameReport)
         if (Engine::Status written = _frameReport->Write(_options.frameReport, _frameSize.x, _frameSize.y);
             !written)

@@ -66,7 +66,7 @@ private:
     std::unique_ptr<Autoplay> _autoplay;
     std::unique_ptr<Engine::InputRecorder> _recorder;
     Engine::ScriptRunner::Screenshot _screenshot;
-    std::optional<std::string> _screenshotResult; ///< Empty text: written; else why it was not.
+    std::optional<Engine::Status> _screenshotResult; ///< Whether --screenshot was written, once it was tried.
     std::unique_ptr<FrameReport> _frameReport;
     glm::ivec2 _frameSize{0};
 };

@@ -108,6 +108,19 @@ TEST(RecordScenarioTest, ARecordedScriptedRunReplaysToTheSameSnapshot) {
     EXPECT_EQ(Scenario::ReadText(folder.Path() / "b.json"), snapshot);
 }
 
+TEST(CommandLineScenarioTest, AFailedScriptEndsTheRunNamingItsStepWhatItNeededAndWhatItFound) {
+    Tavrine::Test::TemporaryFolder folder;
+    std::ofstream(folder.Path() / "script.json") << R"([{"at": 0.2, "click": "nowhere"}])";
+    const Scenario::Ran ran = Scenario::RunSlingshot(
+        folder.Path(), "--headless --data-dir data --max-seconds 2 --script script.json");
+    EXPECT_EQ(ran.status, 3) << ran.output;
+    EXPECT_EQ(Scenario::Occurrences(ran.output,
+                                    "slingshot: script failed: at step 0 {\"at\":0.2,\"click\":\"nowhere\"}: "
+                                    "expected a visible widget called \"nowhere\" (found none)"),
+              1u)
+        << ran.output;
+}
+
 TEST(CommandLineScenarioTest, AScreenshotWhoseTimeNeverCameFailsTheRun) {
     struct Case {
         std::string at;

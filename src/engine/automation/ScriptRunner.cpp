@@ -17,6 +17,12 @@ namespace {
 /// clocks of its frames, so a tiny tolerance only absorbs the printing of the number.
 constexpr double kTimeTolerance = 1e-9;
 
+/// A writer's failure told at the step that asked for it: "step: where it failed in the file".
+Error AtStep(Error error, const std::string& step) {
+    error.where = error.where.empty() ? step : step + ": " + error.where;
+    return error;
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner(Script script, Runtime& runtime, Input& input)
@@ -100,16 +106,22 @@ std::optional<glm::vec2> ScriptRunner::WidgetCentre(const ScriptStep& step) {
     }
     if (!widget) {
         const bool exists = ui && ui->Find(step.text);
-        Fail(fmt::format("{}: no visible widget is called \"{}\"{}", step.Describe(), step.text,
-                         exists ? " (one exists but it or a parent is inactive)" : ""));
+        Fail({.file = "",
+              .where = step.Describe(),
+              .expected = fmt::format("a visible widget called \"{}\"", step.text),
+              .found = exists ? "one, but it or a parent is inactive" : "none"});
         return std::nullopt;
     }
     if (const UiElement* cover = CoveredBy(*ui, *widget)) {
         const UiCanvas* canvas = UiWorld::CanvasOf(*cover);
-        Fail(fmt::format("{}: \"{}\" is covered by \"{}\" ({}/{}), which would take the press; wait with "
-                         "{{\"when\": {{\"pressable\": \"{}\"}}}}",
-                         step.Describe(), step.text, cover->Object().Name(), canvas->Object().Name(),
-                         cover->Object().PathFrom(canvas->Object()), step.text));
+        Fail({.file = "",
+              .where = step.Describe(),
+              .expected =
+                  fmt::format("\"{}\" free to press; wait with {{\"when\": {{\"pressable\": \"{}\"}}}}",
+                              step.text, step.text),
+              .found = fmt::format("\"{}\" is covered by \"{}\" ({}/{}), which would take the press",
+                                   step.text, cover->Object().Name(), canvas->Object().Name(),
+                                   cover->Object().PathFrom(canvas->Object()))});
         return std::nullopt;
     }
     return UiWorld::CanvasOf(*widget)->CentrePixel(*widget);
@@ -155,26 +167,31 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         return true;
     case A::Autoplay:
         if (!_autoplay) {
-            Fail(fmt::format("{}: this run has no bot to switch", step.Describe()));
+            Fail({.file = "",
+                  .where = step.Describe(),
+                  .expected = "a run with the bot to switch",
+                  .found = "no bot"});
             return false;
         }
         _autoplay(step.down);
         return true;
     case A::Screenshot:
         if (!_screenshot) {
-            Fail(fmt::format("{}: screenshots need a rendered frame, and this run draws nothing (headless)",
-                             step.Describe()));
+            Fail({.file = "",
+                  .where = step.Describe(),
+                  .expected = "a rendered frame to take the screenshot of",
+                  .found = "a headless run, which draws nothing"});
             return false;
         }
         _pendingScreenshot = step.text;
         return true;
     case A::Snapshot: {
         if (!_snapshot) {
-            Fail(fmt::format("{}: no snapshot writer", step.Describe()));
+            Fail({.file = "", .where = step.Describe(), .expected = "a snapshot writer", .found = "none"});
             return false;
         }
         if (Status written = _snapshot(step.text); !written) {
-            Fail(fmt::format("{}: {}", step.Describe(), written.Err().Text()));
+            Fail(AtStep(written.Err(), step.Describe()));
             return false;
         }
         return true;
@@ -192,7 +209,7 @@ void ScriptRunner::AfterRender() {
     const std::filesystem::path file = *_pendingScreenshot;
     _pendingScreenshot.reset();
     if (Status written = _screenshot(file); !written)
-        Fail(fmt::format("screenshot {}: {}", file.string(), written.Err().Text()));
+        Fail(AtStep(written.Err(), "screenshot " + file.string()));
     else
         Log::Info("Script: screenshot written to {}", file.string());
 }
@@ -201,13 +218,18 @@ void ScriptRunner::Finish() {
     if (Failed())
         return;
     if (_pendingScreenshot) {
-        Fail(fmt::format("the run ended before the screenshot {} was drawn", _pendingScreenshot->string()));
+        Fail({.file = _pendingScreenshot->string(),
+              .where = "",
+              .expected = "a frame drawn for the screenshot",
+              .found = "the run ended first"});
         return;
     }
     if (_next < _script.steps.size())
-        Fail(fmt::format("the run ended at {:.3f} s of game time before {} could run{}",
-                         _runtime.GetTime().time, _script.steps[_next].Describe(),
-                         WaitFault(_script.steps[_next])));
+        Fail({.file = "",
+              .where = _script.steps[_next].Describe(),
+              .expected = "the step to run before the run ended",
+              .found = fmt::format("the run ended at {:.3f} s of game time{}", _runtime.GetTime().time,
+                                   WaitFault(_script.steps[_next]))});
 }
 
 const char* ScriptRunner::WaitFault(const ScriptStep& step) {
@@ -215,16 +237,16 @@ const char* ScriptRunner::WaitFault(const ScriptStep& step) {
     case ScriptStep::When::Always:
         return "";
     case ScriptStep::When::Visible:
-        return ": its widget never became visible";
+        return "; its widget never became visible";
     case ScriptStep::When::Pressable:
-        return ": its widget never became visible with nothing over it";
+        return "; its widget never became visible with nothing over it";
     }
     return "";
 }
 
-void ScriptRunner::Fail(const std::string& message) {
-    _failure = "script failed: " + message;
-    Log::Error(_failure);
+void ScriptRunner::Fail(Error failure) {
+    Log::Error("script failed: {}", failure.Text());
+    _failure = std::move(failure);
     _runtime.RequestQuit();
 }
 

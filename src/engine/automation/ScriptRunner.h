@@ -18,8 +18,8 @@ class UiWorld;
 /// runs the steps whose time has come (in order: a step waits for the one before it) and queues
 /// their presses, releases, moves and keys on the Input like the window does. A step that names a
 /// widget nobody can see or one that something else covers (a press at its centre would land on
-/// the other), or a run that ends before every step ran, fails the script: the message
-/// is logged, the run is asked to end, and Failed() answers true.
+/// the other), or a run that ends before every step ran, fails the script: the failure (the step
+/// as `where`) is logged after "script failed: ", the run is asked to end, and Failed() answers true.
 class ScriptRunner {
 public:
     /// Writes the PNG of the frame just rendered (no renderer headless).
@@ -42,8 +42,9 @@ public:
     /// The run ended: any step not yet run fails the script.
     void Finish();
 
-    bool Failed() const { return !_failure.empty(); }
-    const std::string& Failure() const { return _failure; }
+    bool Failed() const { return _failure.has_value(); }
+    /// Why the script failed; nothing while it has not.
+    const std::optional<Error>& Failure() const { return _failure; }
     /// The widget that would take a press at the centre of `widget` instead of it, or nullptr.
     static UiElement* CoveredBy(const UiWorld& ui, UiElement& widget);
 
@@ -56,7 +57,7 @@ private:
     std::optional<glm::vec2> WidgetCentre(const ScriptStep& step);
     /// Why a step's wait never ended, for the message of a run that ended first.
     static const char* WaitFault(const ScriptStep& step);
-    void Fail(const std::string& message);
+    void Fail(Error failure);
 
     Script _script;
     Runtime& _runtime;
@@ -71,7 +72,7 @@ private:
     std::optional<std::filesystem::path> _pendingScreenshot;
     std::optional<glm::vec2> _pointer; ///< Where scripted input left the pointer this frame.
     bool _pointerEdge = false;         ///< Scripted input pressed or released the pointer this frame.
-    std::string _failure;
+    std::optional<Error> _failure;
 };
 
 } // namespace Engine

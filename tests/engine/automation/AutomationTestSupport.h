@@ -152,6 +152,11 @@ struct GameFixture {
     }
 };
 
+/// The script's failure as the run tells it; empty while it has not failed.
+inline std::string FailureText(const ScriptRunner& runner) {
+    return runner.Failure() ? runner.Failure()->Text() : std::string();
+}
+
 inline Script ParseOrThrow(const std::string& text) {
     Result<Script> script = Script::Parse(text, "test script");
     if (!script)

@@ -45,7 +45,7 @@ TEST(RecordReplay, ARecordedPlayReplaysToTheSameSnapshot) {
     GameFixture replay;
     replay.Play(std::move(*script));
     replay.Run(100);
-    EXPECT_FALSE(replay.runner->Failed()) << replay.runner->Failure();
+    EXPECT_FALSE(replay.runner->Failed()) << Engine::Testing::FailureText(*replay.runner);
     EXPECT_EQ(Engine::SnapshotWriter::Build(replay.runtime), recordedSnapshot);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 
 using Engine::Script;
+using Engine::Testing::FailureText;
 using Engine::Testing::GameFixture;
 using Engine::Testing::KeyMark;
 using Engine::Testing::ParseOrThrow;
@@ -19,7 +20,7 @@ TEST(ScriptRunner, PressesWidgetsByNameThroughThePlayersInputPath) {
       {"quit": true}
     ])"));
     f.Run(10);
-    EXPECT_FALSE(f.runner->Failed()) << f.runner->Failure();
+    EXPECT_FALSE(f.runner->Failed()) << FailureText(*f.runner);
     EXPECT_TRUE(f.runner->Done());
     const std::vector<std::string> expected = {"down:lobby.start", "click:lobby.start", "down:spawn",
                                                "click:spawn",      "down:spawn",        "click:spawn",
@@ -32,21 +33,26 @@ TEST(ScriptRunner, PressesWidgetsByNameThroughThePlayersInputPath) {
     EXPECT_LT(f.runtime.GetTime().time, 0.6);
 }
 
-TEST(ScriptRunner, AStepNamingAMissingOrHiddenWidgetFailsTheRunWithTheName) {
+TEST(ScriptRunner, AStepThatCannotRunFailsTheRunWithTheStepWhatItNeededAndWhatItFound) {
     struct Case {
         const char* script;
+        const char* where;
         const char* expected;
+        const char* found;
     };
     const Case cases[] = {
         {R"([{"at": 0.2, "click": "lobby.begin"}, {"quit": true}])",
-         "step 0 {\"at\":0.2,\"click\":\"lobby.begin\"}: no visible widget is called \"lobby.begin\""},
-        {R"([{"pointerDown": "inside"}])", "(one exists but it or a parent is inactive)"},
+         "step 0 {\"at\":0.2,\"click\":\"lobby.begin\"}", "a visible widget called \"lobby.begin\"", "none"},
+        {R"([{"pointerDown": "inside"}])", "step 0 {\"pointerDown\":\"inside\"}",
+         "a visible widget called \"inside\"", "one, but it or a parent is inactive"},
         {R"([{"when": {"visible": "inside"}, "click": "inside"}])",
-         "before step 0 {\"click\":\"inside\",\"when\":{\"visible\":\"inside\"}} could run: its widget never "
-         "became "
-         "visible"},
-        {R"([{"at": 20, "quit": true}])", "the run ended at 2.000 s of game time before step 0"},
-        {R"([{"screenshot": "shot.png"}])", "screenshot"},
+         "step 0 {\"click\":\"inside\",\"when\":{\"visible\":\"inside\"}}",
+         "the step to run before the run ended",
+         "the run ended at 2.000 s of game time; its widget never became visible"},
+        {R"([{"at": 20, "quit": true}])", "step 0 {\"at\":20", "the step to run before the run ended",
+         "the run ended at 2.000 s of game time"},
+        {R"([{"screenshot": "shot.png"}])", "step 0 {\"screenshot\":\"shot.png\"}",
+         "a rendered frame to take the screenshot of", "a headless run, which draws nothing"},
     };
     for (const Case& c : cases) {
         Engine::LogCapture capture;
@@ -54,7 +60,11 @@ TEST(ScriptRunner, AStepNamingAMissingOrHiddenWidgetFailsTheRunWithTheName) {
         f.Play(ParseOrThrow(c.script));
         f.Run(2);
         ASSERT_TRUE(f.runner->Failed()) << c.script;
-        EXPECT_NE(f.runner->Failure().find(c.expected), std::string::npos) << f.runner->Failure();
+        const Engine::Error& failure = *f.runner->Failure();
+        EXPECT_EQ(failure.where.rfind(c.where, 0), 0u) << failure.where;
+        EXPECT_EQ(failure.expected, c.expected) << c.script;
+        EXPECT_EQ(failure.found, c.found) << c.script;
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "script failed: " + failure.Text()), 1) << c.script;
         EXPECT_TRUE(f.runtime.QuitRequested());
         EXPECT_TRUE(f.log.empty()) << "nothing was pressed: " << c.script;
     }
@@ -100,8 +110,8 @@ TEST(ScriptRunner, APressOnACoveredWidgetFailsNamingTheCoverAndPressableWaitsFor
         cover.AddBehaviour<HideLater>();
         f.Play(ParseOrThrow(c.script));
         f.Run(c.seconds);
-        EXPECT_NE(f.runner->Failure().find(c.failure), std::string::npos) << f.runner->Failure();
-        EXPECT_EQ(f.runner->Failed(), *c.failure != 0) << c.script << ": " << f.runner->Failure();
+        EXPECT_NE(FailureText(*f.runner).find(c.failure), std::string::npos) << FailureText(*f.runner);
+        EXPECT_EQ(f.runner->Failed(), *c.failure != 0) << c.script << ": " << FailureText(*f.runner);
         EXPECT_EQ(f.log, c.presses) << c.script;
     }
 }
@@ -111,7 +121,7 @@ TEST(ScriptRunner, AfterCountsFromTheStepBeforeIt) {
     f.Play(ParseOrThrow(R"([{"when": {"visible": "late"}, "key": "F3"}, {"after": 0.25, "click": "late"},
                             {"quit": true}])"));
     f.Run(5);
-    EXPECT_FALSE(f.runner->Failed()) << f.runner->Failure();
+    EXPECT_FALSE(f.runner->Failed()) << FailureText(*f.runner);
     EXPECT_EQ(f.log, (std::vector<std::string>{"down:late", "click:late"}));
     EXPECT_GE(f.runtime.GetTime().time, 0.75);
     EXPECT_LT(f.runtime.GetTime().time, 0.85);
