@@ -43,17 +43,17 @@ float GameService::DistanceTo(Ecs::Entity targetEntity, const Engine::SceneObjec
     return glm::distance(AimPoint(targetEntity, target, from), from);
 }
 
-std::vector<const Engine::Collider*> GameService::DoorColliders() const {
-    std::vector<const Engine::Collider*> door;
+const std::vector<const Engine::Collider*>& GameService::DoorColliders() const {
+    _doorColliders.clear();
     for (const auto& [ref, entity] : colliders)
         if (const Engine::Collider* collider = ref.Get(); collider && entity == doorTarget.entity)
-            door.push_back(collider);
-    return door;
+            _doorColliders.push_back(collider);
+    return _doorColliders;
 }
 
 std::optional<DoorStand> GameService::DoorStandFor(Ecs::Entity who, const glm::vec3& from, float radius,
                                                    float reach, const Engine::NavMesh& mesh) {
-    const std::vector<const Engine::Collider*> door = DoorColliders();
+    const std::vector<const Engine::Collider*>& door = DoorColliders();
     const std::optional<glm::vec3> nearest = ClosestPointOf(door, from);
     if (!nearest)
         return std::nullopt;

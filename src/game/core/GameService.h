@@ -59,8 +59,9 @@ public:
     /// so that a crowd of attackers all find a place within reach; to the pivot for anyone else.
     float DistanceTo(Ecs::Entity targetEntity, const Engine::SceneObject& target,
                      const glm::vec3& from) const;
-    /// The colliders that stand for the door.
-    std::vector<const Engine::Collider*> DoorColliders() const;
+    /// The colliders that stand for the door, in a buffer kept between calls (each call fills it
+    /// again), so that the soldiers' distances to the door allocate nothing each frame.
+    const std::vector<const Engine::Collider*>& DoorColliders() const;
     /// Where `who`, an attacker of `radius` and `reach` at `from`, walks to strike the door: the
     /// place it holds, or one it claims once it is near the door, or else the door's nearest point.
     /// Nothing when the door has no collider.
@@ -73,6 +74,9 @@ public:
 
     /// The entity a collider stands for, or the null entity.
     Ecs::Entity FindCollider(const Engine::Collider* collider) const;
+
+private:
+    mutable std::vector<const Engine::Collider*> _doorColliders;
 };
 
 } // namespace Client
