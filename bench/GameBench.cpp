@@ -17,10 +17,10 @@
 #include "Figures.h"
 #include "app/BalanceCampaign.h"
 #include "app/GameRuntime.h"
+#include "engine/render/FrameTimes.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -182,20 +182,19 @@ void Rendered(benchmark::State& state) {
             Engine::Renderer& renderer = *game.GetDisplay().World()->GetRenderer();
             renderer.Finish();
             std::vector<double> ms;
-            std::size_t characters = 0;
+            std::vector<int> characters;
             for (int frame = 0; frame < 600; ++frame) {
                 const Clock::time_point start = Clock::now();
                 game.GetRuntime().Frame(kDt, kDt, true);
                 renderer.Finish();
                 ms.push_back(Seconds(start) * 1000);
-                characters += game.Bot()->View().enemies.size() + std::size_t(game.Bot()->View().players);
+                characters.push_back(int(game.Bot()->View().enemies.size()) + game.Bot()->View().players);
             }
-            double mean = 0;
-            for (const double m : ms)
-                mean += m / double(ms.size());
-            std::sort(ms.begin(), ms.end());
-            return std::vector<double>{mean, ms[ms.size() * 99 / 100],
-                                       double(characters) / double(ms.size())};
+            const Engine::FrameFigures all = Engine::SummarizeFrames(ms, characters).all;
+            double meanCharacters = 0;
+            for (const int count : characters)
+                meanCharacters += double(count) / double(characters.size());
+            return std::vector<double>{all.meanMs, all.p99Ms, meanCharacters};
         });
         if (figures.empty()) {
             state.SkipWithError("no window or GL context, or the battle did not fill up");
