@@ -85,4 +85,17 @@ TEST_F(BalanceScenarioTest, ATinyRunWritesFiguresThatAddUpAndAPlotPerFigure) {
     EXPECT_EQ(html.find("<script"), std::string::npos) << "the plots need no runtime";
 }
 
+// Every run of the game in a campaign is headless on the game's clock, the advertising service's
+// delays included: the same seeds write the same report, however busy the machine is.
+TEST_F(BalanceScenarioTest, TheSameSeedsWriteTheSameReport) {
+    for (const char* out : {"first", "second"}) {
+        const Scenario::Ran ran = Scenario::RunSlingshot(
+            dir, std::string("balance --levels 1-2 --seeds 2 --passes 2 --skill 0.5 --out ") + out);
+        ASSERT_EQ(ran.status, 0) << Output();
+    }
+    const std::string first = Text(dir / "first" / "balance.json");
+    ASSERT_NE(first.find("\"attempts\""), std::string::npos) << first;
+    EXPECT_EQ(first, Text(dir / "second" / "balance.json"));
+}
+
 } // namespace

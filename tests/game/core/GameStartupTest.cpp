@@ -290,6 +290,7 @@ TEST_F(GameStartupTest, DoorFallingAndLastEnemyDyingInOneFrameIsAWin) {
 }
 
 TEST_F(GameStartupTest, TwoNextClicksInOneFramePayTheRewardOnceAndCoinsInFlightAreCreditedWhenTheLevelGoes) {
+    config.winReward = {37, 37};
     Load(0);
     Ui(true, "lobby.start");
     Frames(1);
@@ -301,7 +302,7 @@ TEST_F(GameStartupTest, TwoNextClicksInOneFramePayTheRewardOnceAndCoinsInFlightA
             return World().Get<GameWin>(e).reward;
         return 0;
     }();
-    ASSERT_GE(reward, 20);
+    ASSERT_EQ(reward, 37) << "the reward is drawn from the configured range";
     for (int i = 0; i < 2; ++i)
         World().Get<Engine::UiClickEvent>(World().NewEntity()).widgetName = "win.next";
     const int before = save.moneyService->Amount();

@@ -10,6 +10,7 @@
 #include "game/core/config/UpgradeConfig.h"
 #include "game/core/config/UpgradePopupConfig.h"
 #include "game/core/config/WavePointSharedConfig.h"
+#include "game/core/config/WinRewardConfig.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -40,6 +41,7 @@ struct Config {
     WavePointSharedConfig wavePointSharedConfig;
     SpecialUnitButtonConfig specialUnitButtonConfig;
     AdsConfig adsConfig;
+    WinRewardConfig winReward;
 };
 
 } // namespace Client

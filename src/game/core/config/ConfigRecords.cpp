@@ -32,6 +32,16 @@ template <class V> void ReadAtLeast(Engine::JsonObject& o, std::string_view key,
         member->Fail(fmt::format("a value of at least {}", min));
 }
 
+/// Reads the member `key` when present and refuses a value above `max`.
+template <class V> void ReadAtMost(Engine::JsonObject& o, std::string_view key, V& out, V max) {
+    auto member = o.Find(key);
+    if (!member)
+        return;
+    o.Read(key, out);
+    if (out > max)
+        member->Fail(fmt::format("a value of at most {}", max));
+}
+
 /// [x, y, z, w]
 glm::quat Quat(const Engine::JsonNode& node) {
     if (!node.IsArray() || node.Size() != 4)
@@ -233,6 +243,20 @@ void Read(const Engine::JsonNode& node, WavePointSharedConfig& record) {
     });
 }
 
+void Read(const Engine::JsonNode& node, WinRewardConfig& record) {
+    node.ReadObject([&](Engine::JsonObject& o) {
+        ReadAtLeast(o, "coinsMin", record.coinsMin, decltype(record.coinsMin)(0));
+        ReadAtMost(o, "coinsMax", record.coinsMax, WinRewardConfig::kMostCoins);
+        // Checked after both are read: a "coinsMin" alone may lift the smallest above the default largest.
+        if (record.coinsMax < record.coinsMin) {
+            const auto coinsMax = o.Find("coinsMax");
+            (coinsMax ? *coinsMax : o.Node())
+                .Fail(fmt::format("a \"coinsMax\" of at least \"coinsMin\" ({})", record.coinsMin),
+                      std::to_string(record.coinsMax));
+        }
+    });
+}
+
 void Read(const Engine::JsonNode& node, SpecialUnitButtonConfig& record, const PlayerLockItems& items) {
     using QueueAddedType = SpecialUnitButtonConfig::QueueAddedType;
     node.ReadObject([&](Engine::JsonObject& o) {
@@ -309,6 +333,7 @@ void Read(const Engine::JsonNode& node, Config& record, const PlayerLockItems& i
         ReadMember(o, "wavePointSharedConfig", record.wavePointSharedConfig);
         ReadMember(o, "specialUnitButtonConfig", record.specialUnitButtonConfig, items);
         ReadMember(o, "adsConfig", record.adsConfig);
+        ReadMember(o, "winReward", record.winReward);
     });
 }
 

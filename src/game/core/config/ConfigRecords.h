@@ -29,6 +29,7 @@ void Read(const Engine::JsonNode& node, UpgradePopupConfig& record);
 void Read(const Engine::JsonNode& node, WavePointSharedConfig& record);
 void Read(const Engine::JsonNode& node, SpecialUnitButtonConfig& record, const PlayerLockItems& items);
 void Read(const Engine::JsonNode& node, AdsConfig& record);
+void Read(const Engine::JsonNode& node, WinRewardConfig& record);
 void Read(const Engine::JsonNode& node, Config& record, const PlayerLockItems& items);
 void Read(const Engine::JsonNode& node, CameraConfig& record);
 void Read(const Engine::JsonNode& node, CharacterConfig& record);

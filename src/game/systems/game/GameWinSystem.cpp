@@ -91,7 +91,7 @@ void GameWinSystem::Run(Ecs::Systems& systems) {
 }
 
 void GameWinSystem::OpenWinScreen(GameWin& win) {
-    win.reward = _random->Range(kRewardMin, kRewardMax);
+    win.reward = _config->winReward.Draw(*_random);
     WinScreen* screen = _canvas->winScreen.Get();
     if (screen) {
         screen->Object().SetActive(true);

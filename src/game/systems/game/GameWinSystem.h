@@ -22,12 +22,10 @@ struct GameWin;
 }
 
 /// The victory sequence on the game entity: reports the win, offers an interstitial, opens the win
-/// screen with a random reward and the experience bar, and on "win.next" flies the reward to the
-/// coin counter and, once the coins have landed, asks for the next level.
+/// screen with a random reward (`Config::winReward`) and the experience bar, and on "win.next" flies the
+/// reward to the coin counter and, once the coins have landed, asks for the next level.
 class GameWinSystem : public Ecs::System {
 public:
-    static constexpr int kRewardMin = 20;        ///< Smallest reward, coins.
-    static constexpr int kRewardMax = 30;        ///< One past the largest reward, coins.
     static constexpr float kCoinsMinWait = 1.4f; ///< Seconds from "win.next" to the next level at least.
     static constexpr float kCoinsMaxWait = 3.0f; ///< ... and at most, whether or not every coin landed.
 

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace Client {
 namespace {
@@ -27,6 +28,8 @@ TEST(ConfigRecordsTest, FreshRecordsHaveTheirDefaults) {
     EXPECT_EQ(config.wavePointSharedConfig.getWaveUnitsCountConfig.methodBConfig.termMin, 0);
     EXPECT_EQ(config.wavePointSharedConfig.getWaveUnitsCountConfig.methodBConfig.termMax, 5);
     EXPECT_EQ(config.characters.ragdollLieDownDuration, 0.8f);
+    EXPECT_EQ(config.winReward.coinsMin, 20);
+    EXPECT_EQ(config.winReward.coinsMax, 29);
     EXPECT_EQ(CharacterProjectileConfig{}.damage, 10);
     EXPECT_EQ(PlayerLockItemConfig{}.textForWinScreen, "None");
 
@@ -35,6 +38,19 @@ TEST(ConfigRecordsTest, FreshRecordsHaveTheirDefaults) {
     EXPECT_EQ(methodA.unitsLevelMinuend, 0);
     methodA.SetUnitsLevelMinuend(3);
     EXPECT_EQ(methodA.unitsLevelMinuend, 3);
+}
+
+TEST(ConfigRecordsTest, AWinRewardIsDrawnFromItsWholeRangeBothEndsIncluded) {
+    const WinRewardConfig ranges[] = {{20, 29}, {0, 1}, {37, 37}};
+    for (const WinRewardConfig& range : ranges) {
+        Engine::Random random(5);
+        std::set<std::int32_t> seen;
+        for (int i = 0; i < 400; ++i)
+            seen.insert(range.Draw(random));
+        EXPECT_EQ(*seen.begin(), range.coinsMin) << range.coinsMin << " to " << range.coinsMax;
+        EXPECT_EQ(*seen.rbegin(), range.coinsMax) << range.coinsMin << " to " << range.coinsMax;
+        EXPECT_EQ(seen.size(), std::size_t(range.coinsMax - range.coinsMin + 1)) << "every value in between";
+    }
 }
 
 /// The smallest file the game accepts.
@@ -122,6 +138,21 @@ TEST(ConfigLoaderTest, ErrorsNameTheFileThePathWhatWasExpectedAndTheValueFound) 
          json::parse(R"({"getWaveUnitsCountConfig": {"methodBConfig": {"termMin": 4, "termMax": 2}}})"),
          {"", "/config/wavePointSharedConfig/getWaveUnitsCountConfig/methodBConfig/termMax",
           "a value of at least 4"}},
+        {"/config/winReward",
+         json::parse(R"({"coinsMin": -1})"),
+         {"", "/config/winReward/coinsMin", "a value of at least 0", "-1"}},
+        {"/config/winReward",
+         json::parse(R"({"coinsMin": 30, "coinsMax": 25})"),
+         {"", "/config/winReward/coinsMax", "a \"coinsMax\" of at least \"coinsMin\" (30)", "25"}},
+        {"/config/winReward",
+         json::parse(R"({"coinsMin": 40})"),
+         {"", "/config/winReward", "a \"coinsMax\" of at least \"coinsMin\" (40)", "29"}},
+        {"/config/winReward",
+         json::parse(R"({"coinsMax": 100001})"),
+         {"", "/config/winReward/coinsMax", "a value of at most 100000", "100001"}},
+        {"/config/winReward",
+         json::parse(R"({"coins": 25})"),
+         {"", "/config/winReward/coins", "a known member"}},
         {"/config/characters",
          json::parse(R"({"ragdolLieDownDuration": 1})"),
          {"", "/config/characters/ragdolLieDownDuration", "a known member", "\"ragdolLieDownDuration\""}},
@@ -237,6 +268,7 @@ TEST(ContentConfigTest, TheShippedConfigurationLoadsAndHoldsWhatTheGameExpects) 
                 << "the same asset as the lock list";
         }
     EXPECT_GT(config.upgrade.units.cost.costLevel2, config.upgrade.units.cost.costLevel1);
+    EXPECT_GT(config.winReward.coinsMin, 0) << "a win pays";
     EXPECT_NE(config.selfLayer[0], config.selfLayer[1]);
 }
 
