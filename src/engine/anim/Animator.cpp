@@ -93,6 +93,14 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         _layers[i].Reset(_controller->layers[i], _controller->bones.size());
     }
     _pose.Reset(_controller->bones.size());
+    // Room for one pass of every clip's events: firing them allocates nothing.
+    std::size_t events = 0;
+    for (const AnimatorLayerDef& layer : _controller->layers) {
+        for (const AnimatorStateDef& state : layer.states) {
+            events += state.clip ? state.clip->events.size() : 0;
+        }
+    }
+    _fired.reserve(events);
 }
 
 void Animator::ReportOnce(std::int32_t key, const std::string& message) {

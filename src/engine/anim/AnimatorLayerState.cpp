@@ -10,6 +10,7 @@ void AnimatorLayerState::Reset(const AnimatorLayerDef& def, std::size_t boneCoun
     weight = def.weight;
     _pose.Reset(boneCount);
     _from.Reset(boneCount);
+    _blend.Reset(boneCount); // sized now: the first fade allocates nothing
     Play(def.defaultState, 0, def);
 }
 

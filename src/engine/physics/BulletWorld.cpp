@@ -93,25 +93,40 @@ BulletWorld::~BulletWorld() {
         if (state.constraint)
             _world->removeConstraint(state.constraint.get());
     for (PhysicsProxy* proxy : proxies)
-        _world->removeCollisionObject(proxy->native.get());
+        if (proxy->inWorld)
+            _world->removeCollisionObject(proxy->native.get());
 }
 
-void BulletWorld::Add(PhysicsProxy& proxy, int layer, bool detectCollisions) {
-    const int group = detectCollisions ? static_cast<int>(LayerBit(layer)) : 0;
-    const int mask = detectCollisions ? static_cast<int>(settings->collides[layer]) : 0;
-    if (btRigidBody* body = proxy.RigidBody())
-        _world->addRigidBody(body, group, mask);
+void BulletWorld::Place(PhysicsProxy& proxy, const Rigidbody* body) {
+    const bool detect = !body || body->DetectCollisions();
+    const bool takesPart = proxy.kind != PhysicsProxy::Kind::Body || detect || !body->IsKinematic();
+    if (proxy.inWorld)
+        _world->removeCollisionObject(proxy.native.get());
+    proxy.inWorld = takesPart;
+    if (!takesPart)
+        return;
+    const glm::vec3 position = proxy.object->Position();
+    const glm::quat rotation = proxy.object->Rotation();
+    if (IsFinite(position) && IsFinite(rotation) && Moved(proxy, position, rotation)) {
+        proxy.position = position;
+        proxy.rotation = rotation;
+        const btTransform pose = PoseOf(position, rotation) * proxy.offset;
+        proxy.native->setWorldTransform(pose);
+        proxy.native->setInterpolationWorldTransform(pose);
+    }
+    const int layer = proxy.object->Layer();
+    const int group = detect ? static_cast<int>(LayerBit(layer)) : 0;
+    const int mask = detect ? static_cast<int>(settings->collides[layer]) : 0;
+    if (btRigidBody* rigid = proxy.RigidBody())
+        _world->addRigidBody(rigid, group, mask);
     else
         _world->addCollisionObject(proxy.native.get(), group, mask);
 }
 
-void BulletWorld::Relayer(PhysicsProxy& proxy, int layer, bool detectCollisions) {
-    _world->removeCollisionObject(proxy.native.get());
-    Add(proxy, layer, detectCollisions);
-}
-
 void BulletWorld::Teardown(PhysicsProxy& proxy) {
-    _world->removeCollisionObject(proxy.native.get());
+    if (proxy.inWorld)
+        _world->removeCollisionObject(proxy.native.get());
+    proxy.inWorld = false;
     PhysicsProxy* last = proxies.back();
     proxies[proxy.index] = last;
     last->index = proxy.index;
@@ -120,6 +135,8 @@ void BulletWorld::Teardown(PhysicsProxy& proxy) {
 
 void BulletWorld::SyncToBullet() {
     for (PhysicsProxy* proxy : proxies) {
+        if (!proxy->inWorld)
+            continue; // placed when it comes back
         const glm::vec3 position = proxy->object->Position();
         const glm::quat rotation = proxy->object->Rotation();
         if (!IsFinite(position) || !IsFinite(rotation)) {
@@ -155,7 +172,7 @@ void BulletWorld::SyncFromBullet() {
     _writes.clear();
     for (PhysicsProxy* proxy : proxies) {
         btRigidBody* body = proxy->RigidBody();
-        if (!body || body->isStaticOrKinematicObject() || !body->isActive())
+        if (!body || !proxy->inWorld || body->isStaticOrKinematicObject() || !body->isActive())
             continue;
         int depth = 0;
         for (const SceneObject* p = proxy->object->Parent(); p; p = p->Parent())
@@ -253,7 +270,7 @@ void BulletWorld::GatherTriggers() {
         for (Collider* now : _scratch)
             if (std::find(proxy->inside.begin(), proxy->inside.end(), now) == proxy->inside.end())
                 events.push_back({PhysicsEvent::Type::TriggerEnter, trigger, now});
-        proxy->inside.swap(_scratch);
+        proxy->inside.assign(_scratch.begin(), _scratch.end()); // each keeps its own buffer
     }
 }
 

@@ -55,6 +55,9 @@ struct PhysicsProxy {
     bool badPoseWarned = false;
     std::vector<Collider*> inside; ///< Trigger: colliders inside it, in the order they entered.
     std::size_t index = 0;         ///< In BulletWorld::proxies.
+    /// False for a body that takes part in nothing (kinematic, not detecting collisions): it stays
+    /// out of the Bullet world, costing no step, and joins it again as it was.
+    bool inWorld = false;
 
     Collider* ColliderAt(int child) const {
         if (colliders.empty())
@@ -87,9 +90,10 @@ public:
 
     btDiscreteDynamicsWorld& World() { return *_world; }
 
-    void Add(PhysicsProxy& proxy, int layer, bool detectCollisions);
-    /// Puts a collision object back with a new layer (filters are read when objects are added).
-    void Relayer(PhysicsProxy& proxy, int layer, bool detectCollisions);
+    /// Puts the collision object in the Bullet world (or takes it out) as its object's layer and
+    /// `body`, the body of its object (or nullptr), say; a body that comes back starts from its
+    /// object's pose. Bullet reads the filters only here.
+    void Place(PhysicsProxy& proxy, const Rigidbody* body);
     void Teardown(PhysicsProxy& proxy);
 
     /// Copies moved object poses into Bullet.

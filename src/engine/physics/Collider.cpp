@@ -113,7 +113,8 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnLayerChanged() {
-    Changed();
+    if (IsActiveAndEnabled() && _world)
+        _world->Relayer(Object());
 }
 
 glm::vec3 Collider::ClosestPoint(const glm::vec3& point) const {

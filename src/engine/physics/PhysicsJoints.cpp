@@ -53,7 +53,10 @@ void PhysicsWorld::DisconnectJoints(const void* body) {
 
 void PhysicsWorld::ConnectJoints() {
     auto NativeOf = [](const Rigidbody* body) -> btRigidBody* {
-        return body && body->IsActiveAndEnabled() && body->_proxy ? body->_proxy->RigidBody() : nullptr;
+        // A body out of the Bullet world (kinematic, not colliding) holds no joint: nothing moves it.
+        return body && body->IsActiveAndEnabled() && body->_proxy && body->_proxy->inWorld
+                   ? body->_proxy->RigidBody()
+                   : nullptr;
     };
     for (auto& [joint, state] : _bullet->joints) {
         if (state.constraint)

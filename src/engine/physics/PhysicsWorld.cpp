@@ -117,6 +117,71 @@ void PhysicsWorld::Refresh(SceneObject& object) {
     ConnectJoints();
 }
 
+void PhysicsWorld::Configure(const Rigidbody& body, PhysicsProxy& proxy) {
+    btRigidBody& native = *proxy.RigidBody();
+    const float mass = body._kinematic ? 0.f : body._mass;
+    btVector3 inertia(mass, mass, mass);
+    if (mass > 0 && !proxy.colliders.empty())
+        proxy.compound->calculateLocalInertia(mass, inertia);
+    native.setMassProps(mass, inertia); // mass 0 marks it static; kinematic below
+    native.updateInertiaTensor();
+    native.setDamping(body._drag, body._angularDrag);
+    int collisionFlags = native.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (body._kinematic)
+        collisionFlags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    native.setCollisionFlags(collisionFlags);
+    if (body._useGravity)
+        native.setFlags(native.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else
+        native.setFlags(native.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    native.setGravity(body._useGravity && !body._kinematic ? ToBullet(_settings.gravity)
+                                                           : btVector3(0, 0, 0));
+    native.clearForces();
+    const bool dynamic = !body._kinematic;
+    native.setLinearVelocity(dynamic ? ToBullet(body._velocity) : btVector3(0, 0, 0));
+    native.setAngularVelocity(dynamic ? ToBullet(body._angularVelocity) : btVector3(0, 0, 0));
+    native.forceActivationState(ACTIVE_TAG);
+    native.setDeactivationTime(0);
+}
+
+void PhysicsWorld::Retune(Rigidbody& body) {
+    PhysicsProxy* proxy = body._proxy;
+    SceneObject& object = body.Object();
+    if (!proxy || &object.GetScene() != &_scene) {
+        Refresh(object);
+        return;
+    }
+    btRigidBody& native = *proxy->RigidBody();
+    if (!native.isKinematicObject()) {
+        body._velocity = ToGlm(native.getLinearVelocity());
+        body._angularVelocity = ToGlm(native.getAngularVelocity());
+    }
+    // Joints are made anew from the present poses, as when the body was first connected.
+    DisconnectJoints(&native);
+    if (proxy->inWorld)
+        _bullet->World().removeRigidBody(&native);
+    proxy->inWorld = false;
+    Configure(body, *proxy);
+    Relayer(object);
+    ConnectJoints();
+}
+
+void PhysicsWorld::Relayer(SceneObject& object) {
+    if (&object.GetScene() != &_scene) {
+        Refresh(object);
+        return;
+    }
+    auto it = _bullet->objects.find(&object);
+    if (it == _bullet->objects.end())
+        return;
+    const Rigidbody* body = nullptr;
+    for (const auto& proxy : it->second)
+        if (proxy->kind == PhysicsProxy::Kind::Body)
+            body = proxy->body;
+    for (const auto& proxy : it->second)
+        _bullet->Place(*proxy, body);
+}
+
 void PhysicsWorld::TeardownObject(SceneObject& object) {
     BulletWorld& bullet = *_bullet;
     auto it = bullet.objects.find(&object);
@@ -170,8 +235,6 @@ void PhysicsWorld::BuildObject(SceneObject& object) {
     }
     const btTransform pose(ToBullet(rotation), ToBullet(position));
     const glm::vec3 scale = WorldScale(object);
-    const int layer = object.Layer();
-    const bool detect = !body || body->_detectCollisions;
     auto& owned = bullet.objects[&object];
     auto adopt = [&](std::unique_ptr<PhysicsProxy> proxy) {
         proxy->object = &object;
@@ -182,7 +245,7 @@ void PhysicsWorld::BuildObject(SceneObject& object) {
         proxy->native->setWorldTransform(pose * proxy->offset);
         bullet.proxies.push_back(proxy.get());
         owned.push_back(std::move(proxy));
-        bullet.Add(*owned.back(), layer, detect);
+        bullet.Place(*owned.back(), body);
         return owned.back().get();
     };
 
@@ -200,31 +263,18 @@ void PhysicsWorld::BuildObject(SceneObject& object) {
                 proxy->colliders.push_back(c);
             }
         }
-        const float mass = body->_kinematic ? 0.f : body->_mass;
-        btVector3 inertia(mass, mass, mass);
-        if (mass > 0 && !proxy->colliders.empty())
-            proxy->compound->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, proxy->compound.get(), inertia);
-        info.m_linearDamping = body->_drag;
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, proxy->compound.get());
         if (!proxy->colliders.empty()) {
             float friction = 0;
             for (const Collider* c : proxy->colliders)
                 friction = std::max(friction, c->Friction());
             info.m_friction = friction;
         }
-        info.m_angularDamping = body->_angularDrag;
         auto native = std::make_unique<btRigidBody>(info);
-        if (body->_kinematic)
-            native->setCollisionFlags(native->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        if (!body->_useGravity)
-            native->setFlags(native->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        btRigidBody* rigid = native.get();
+        native->setInterpolationWorldTransform(pose * proxy->offset);
         proxy->native = std::move(native);
+        Configure(*body, *proxy);
         PhysicsProxy* added = adopt(std::move(proxy));
-        if (!body->_kinematic) {
-            rigid->setLinearVelocity(ToBullet(body->_velocity));
-            rigid->setAngularVelocity(ToBullet(body->_angularVelocity));
-        }
         body->_proxy = added;
     }
 

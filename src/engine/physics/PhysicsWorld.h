@@ -12,6 +12,7 @@
 namespace Engine {
 
 class BulletWorld;
+struct PhysicsProxy;
 class Collider;
 class Joint;
 class Rigidbody;
@@ -64,6 +65,13 @@ private:
     /// Rebuilds the physics of one object from its enabled colliders and body (or hands it to
     /// the world of the scene it moved to).
     void Refresh(SceneObject& object);
+    /// Applies a body's changed settings to its Bullet body in place (kinematic, collisions,
+    /// gravity, mass, drag), keeping the shapes; rebuilds when the body has none yet.
+    void Retune(Rigidbody& body);
+    /// Places the object's collision objects again after its layer or its body changed.
+    void Relayer(SceneObject& object);
+    /// Sets the Bullet body of `proxy` up as `body` says: mass, drag, kinematic, gravity, velocity.
+    void Configure(const Rigidbody& body, PhysicsProxy& proxy);
     void RefreshJoint(Joint& joint, bool enabled);
     void TeardownObject(SceneObject& object);
     void BuildObject(SceneObject& object);

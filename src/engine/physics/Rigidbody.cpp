@@ -115,7 +115,7 @@ void Rigidbody::WakeUp() {
 
 void Rigidbody::Changed() {
     if (IsActiveAndEnabled() && _world)
-        _world->Refresh(Object());
+        _world->Retune(*this);
 }
 
 void Rigidbody::OnEnable() {

@@ -1,6 +1,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -122,6 +123,87 @@ TEST(RigidbodyTest, ABodyThatDetectsNoCollisionsFallsThroughAndIsNotQueried) {
     EXPECT_FALSE(f.World().LineCast({-3, 1, 0}, {3, 1, 0}, LayerBit(8), hit));
     f.Steps(50);
     EXPECT_LT(ball.Object().Position().y, -2);
+}
+
+// A pooled stone: loaded (kinematic, colliding with nothing) it rides its object and takes part in
+// nothing; launched, it flies from where it was carried with the velocity it is given. Callers
+// switch the two settings in either order.
+TEST(RigidbodyTest, ALoadedStoneTakesPartInNothingAndFliesFromWhereItWasCarried) {
+    for (const bool kinematicFirst : {true, false}) {
+        SCOPED_TRACE(kinematicFirst ? "kinematic switched first" : "collisions switched first");
+        PhysicsFixture f;
+        std::vector<std::string> journal;
+        Collider& area = f.Box("area", {0, 0.6f, 0}, {4, 1, 4}); // clear of the ground
+        area.SetTrigger(true);
+        area.Object().AddBehaviour<PhysicsJournal>(journal);
+        f.Box("ground", {0, -0.5f, 0}, {40, 1, 40});
+        Collider& stone = f.Sphere("stone", {0, 0.3f, 0}, 0.3f, 8);
+        Rigidbody& body = stone.Object().AddBehaviour<Rigidbody>();
+        auto set = [&](bool kinematic, bool detect) {
+            if (kinematicFirst) {
+                body.SetKinematic(kinematic);
+                body.SetDetectCollisions(detect);
+            } else {
+                body.SetDetectCollisions(detect);
+                body.SetKinematic(kinematic);
+            }
+        };
+        f.Steps(10);
+        ASSERT_EQ(journal, std::vector<std::string>{"Enter area<-stone"});
+
+        set(true, false); // loaded, and carried half into the ground
+        stone.Object().SetPosition({0, 0.1f, 0});
+        f.Steps(10);
+        EXPECT_EQ(journal.back(), "Exit area<-stone");
+        EXPECT_EQ(stone.Object().Position(), glm::vec3(0, 0.1f, 0)) << "physics moved a loaded stone";
+        RaycastHit hit;
+        EXPECT_FALSE(f.World().LineCast({-3, 0.1f, 0}, {3, 0.1f, 0}, LayerBit(8), hit));
+
+        stone.Object().SetPosition({0, 3, 0});
+        set(false, true); // launched downwards
+        body.SetVelocity({0, -2, 0});
+        f.Steps(1);
+        EXPECT_NEAR(stone.Object().Position().y, 3 - (2 + 9.81f * 0.02f) * 0.02f, 2e-3f);
+        EXPECT_NEAR(body.Velocity().y, -2 - 9.81f * 0.02f, 0.01f);
+        EXPECT_TRUE(f.World().LineCast({-3, stone.Object().Position().y, 0},
+                                       {3, stone.Object().Position().y, 0}, LayerBit(8), hit));
+        f.Steps(60);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "Enter area<-stone"), 2);
+        EXPECT_NEAR(stone.Object().Position().y, 0.3f, 0.05f) << "it did not land on the ground";
+    }
+}
+
+// A rag-doll's bones ride the animation as kinematic bodies that collide with nothing; let go, the
+// joints made then hold the bones together however differently they are thrown.
+TEST(RigidbodyTest, ARagdollLetGoFromItsCarriedPoseHoldsItsJoints) {
+    PhysicsFixture f;
+    SceneObject& upper = f.Object("upper", {0, 5, 0});
+    SceneObject& lower = f.Scenes().CreateObject("lower", &upper);
+    lower.SetLocalPosition({0, -0.5f, 0});
+    upper.AddBehaviour<Collider>().SetSphere(0.2f);
+    lower.AddBehaviour<Collider>().SetSphere(0.2f);
+    Rigidbody& upperBody = upper.AddBehaviour<Rigidbody>();
+    Rigidbody& lowerBody = lower.AddBehaviour<Rigidbody>();
+    Joint& joint = lower.AddBehaviour<Joint>();
+    joint.SetAnchor({0, 0.5f, 0});
+    joint.SetAxis({0, 1, 0});
+    joint.SetConnectedBody(&upperBody);
+    for (Rigidbody* body : {&upperBody, &lowerBody}) {
+        body->SetKinematic(true);
+        body->SetDetectCollisions(false);
+    }
+    f.Steps(10);
+    upper.SetPosition({4, 3, 0}); // carried by the animation
+    f.Steps(10);
+    EXPECT_EQ(lower.Position(), glm::vec3(4, 2.5f, 0));
+    for (Rigidbody* body : {&upperBody, &lowerBody}) {
+        body->SetKinematic(false);
+        body->SetDetectCollisions(true);
+    }
+    lowerBody.SetVelocity({6, 0, 0});
+    f.Steps(50);
+    EXPECT_LT(upper.Position().y, 2);
+    EXPECT_NEAR(glm::distance(upper.Position(), lower.Position()), 0.5f, 0.05f) << "the joint let go";
 }
 
 TEST(RigidbodyTest, NonFiniteVelocitiesArePassedOverWithAWarning) {
