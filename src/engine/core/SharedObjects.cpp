@@ -1,6 +1,11 @@
 #include "engine/core/SharedObjects.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <string>
 
 namespace Engine {
 
@@ -24,6 +29,17 @@ void* SharedObjects::Lookup(std::type_index type) const {
             if (entry.type == type)
                 return entry.object;
     return nullptr;
+}
+
+void SharedObjects::Missing(std::type_index type, std::source_location where) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    const std::string name = status == 0 && readable ? readable.get() : type.name();
+    Log::Error(
+        "Missing shared object at {}:{} in {}: expected a {} held by the set or the sets below (found none)",
+        where.file_name(), where.line(), where.function_name(), name);
+    std::abort();
 }
 
 void SharedObjects::Clear() {

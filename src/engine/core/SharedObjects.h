@@ -1,8 +1,7 @@
 #pragma once
 
-#include "engine/core/Invariant.h"
-
 #include <memory>
+#include <source_location>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -46,11 +45,13 @@ public:
     }
     /// The `T` held here or below, or nullptr.
     template <class T> T* Find() const { return static_cast<T*>(Lookup(typeid(T))); }
-    /// The `T` that the set always holds once assembled (the clock, the scenes): a missing one is a
-    /// broken invariant.
-    template <class T> T& Get() const {
+    /// The `T` that the set always holds once assembled (the clock, the scenes). A missing one is a
+    /// fault of the program's assembly that no caller can go on from: it is logged with the type and
+    /// the caller's place, and the program stops, in every build.
+    template <class T> T& Get(std::source_location where = std::source_location::current()) const {
         T* found = Find<T>();
-        Invariant(found != nullptr, typeid(T).name());
+        if (!found)
+            Missing(typeid(T), where);
         return *found;
     }
 
@@ -64,6 +65,7 @@ private:
     void Put(std::type_index type, void* object, std::shared_ptr<void> owner);
     void Take(std::type_index type);
     void* Lookup(std::type_index type) const;
+    [[noreturn]] static void Missing(std::type_index type, std::source_location where);
     void Clear();
 
     const SharedObjects* _fallback;

@@ -98,4 +98,16 @@ TEST(SharedObjectsTest, FindOrAddUsesTheOneBelowAndAddsHereOnlyWhenThereIsNone) 
     EXPECT_EQ(run.Find<int>(), nullptr);
 }
 
+// Release builds stop too: going on would dereference a null pointer.
+TEST(SharedObjectsDeathTest, GettingAnObjectNoSetHoldsStopsTheProgramNamingTheTypeAndTheCaller) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SharedObjects run;
+    SharedObjects scene(&run);
+    int held = 0;
+    run.Provide(held);
+    EXPECT_DEATH(scene.Get<Clock>(),
+                 "Missing shared object at .*SharedObjectsTest.cpp:[0-9]+ in .*: expected a "
+                 "\\(anonymous namespace\\)::Clock held by the set or the sets below \\(found none\\)");
+}
+
 } // namespace
