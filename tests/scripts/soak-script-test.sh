@@ -38,20 +38,26 @@ exit 0
 GAME
 chmod +x "$work/game"
 
-for case in "clean 0" "steady_memory 0" "error_line 1" "sanitizer 1" "undefined 1" "crash 1" \
-    "broken_save 1" "growing_memory 1"; do
+# Each case: the fault, the status expected, and whether the runs are short on purpose (the stand-in's
+# runs end at once, too soon for their memory to be judged, except for the two memory cases).
+for case in "clean 0 short" "clean 1 long" "steady_memory 0 long" "error_line 1 short" "sanitizer 1 short" \
+    "undefined 1 short" "crash 1 short" "broken_save 1 short" "growing_memory 1 long"; do
     set -- $case
+    short=0
+    [ "$3" = short ] && short=1
     out=$(SOAK_FAULT=$1 SLINGSHOT_SOAK_GAME="$work/game" SLINGSHOT_SOAK_DIR="$work/soak" \
-        bash "$work/scripts/soak" 0 2>&1)
+        SLINGSHOT_SOAK_SHORT_RUNS=$short bash "$work/scripts/soak" 0 2>&1)
     status=$?
     if [ "$status" -ne "$2" ]; then
         echo "FAIL: scripts/soak with the fault $1 exited with $status, expected $2:"
         echo "$out"
         failures=$((failures + 1))
     fi
-    case $1:$out in
-    clean:*"1 runs, 1 levels played, 0 failed runs"*) ;;
-    clean:*) echo "FAIL: the clean run's summary is wrong:"; echo "$out"; failures=$((failures + 1)) ;;
+    case $1:$3:$out in
+    clean:short:*"1 runs, 1 levels played, 0 failed runs"*) ;;
+    clean:short:*) echo "FAIL: the clean run's summary is wrong:"; echo "$out"; failures=$((failures + 1)) ;;
+    clean:long:*"FAULT: memory not judged: "*" samples, 8 needed"*) ;;
+    clean:long:*) echo "FAIL: the run too short to judge is not named:"; echo "$out"; failures=$((failures + 1)) ;;
     error_line:*"FAULT: error lines: "*"the wave list is empty"*) ;;
     error_line:*) echo "FAIL: the error line is not shown:"; echo "$out"; failures=$((failures + 1)) ;;
     esac
