@@ -131,10 +131,8 @@ TEST(CommandLineScenarioTest, AScreenshotWhoseTimeNeverCameFailsTheRun) {
          {Case{"0.2", 0, "Screenshot written to shot.png"},
           Case{"50", 3, "slingshot: --screenshot: shot.png: expected a frame drawn at 50 s"}}) {
         Tavrine::Test::TemporaryFolder folder;
-        const Scenario::Ran ran = Scenario::RunSlingshot(
-            folder.Path(), "--data-dir data --max-seconds 0.5 --screenshot shot.png --screenshot-at " + c.at,
-            // The windowed run's GL and D-Bus libraries leak on their own, as in the GL tests.
-            "env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x720x24'");
+        const Scenario::Ran ran = Scenario::RunSlingshotInWindow(
+            folder.Path(), "--data-dir data --max-seconds 0.5 --screenshot shot.png --screenshot-at " + c.at);
         EXPECT_EQ(ran.status, c.status) << ran.output;
         EXPECT_NE(ran.output.find(c.message), std::string::npos) << ran.output;
         EXPECT_EQ(std::filesystem::exists(folder.Path() / "shot.png"), c.status == 0);

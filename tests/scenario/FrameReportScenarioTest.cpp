@@ -14,10 +14,9 @@ TEST(FrameReportScenarioTest, AReplayDrawnInAWindowRepeatsTheHeadlessRunAndWrite
     const Scenario::Ran recorded = Scenario::RunSlingshot(
         folder.Path(), common + "--headless --autoplay --data-dir a --record run.json --snapshot a.json");
     ASSERT_EQ(recorded.status, 0) << recorded.output;
-    const Scenario::Ran replayed = Scenario::RunSlingshot(
-        folder.Path(), common + "--data-dir b --script run.json --snapshot b.json --frame-report frames.json",
-        // The windowed run's GL and D-Bus libraries leak on their own, as in the GL tests.
-        "env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -a -s '-screen 0 1280x720x24'");
+    const Scenario::Ran replayed = Scenario::RunSlingshotInWindow(
+        folder.Path(),
+        common + "--data-dir b --script run.json --snapshot b.json --frame-report frames.json");
     ASSERT_EQ(replayed.status, 0) << replayed.output;
 
     const nlohmann::json headless = nlohmann::json::parse(Scenario::ReadText(folder.Path() / "a.json"));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -35,6 +36,23 @@ inline Ran RunSlingshot(const std::filesystem::path& dir, const std::string& arg
     command << "cd " << dir << " && " << env << " " << SLINGSHOT_BINARY << " " << args << " > out.txt 2>&1";
     const int status = std::system(command.str().c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "out.txt")};
+}
+
+/// Runs `slingshot ARGS` in `dir` in a 1280x720 window of an X server of its own (xvfb-run).
+/// xvfb-run keeps its authority file in a folder it makes under TMPDIR and fails the run (status 5)
+/// when it cannot remove that folder at the end: here the folder is made inside `dir`, where no other
+/// run can touch it. Runs side by side also race for display numbers (xvfb-run -a tries ten, then
+/// runs the game without a server), so each starts its search at a number drawn at random.
+inline Ran RunSlingshotInWindow(const std::filesystem::path& dir, const std::string& args) {
+    const std::filesystem::path temporary = dir / "xvfb-run";
+    std::filesystem::create_directories(temporary);
+    std::random_device seed;
+    const unsigned firstDisplay = 100 + seed() % 4000;
+    std::ostringstream env;
+    // The windowed run's GL and D-Bus libraries leak on their own, as in the GL tests.
+    env << "env TMPDIR=" << temporary << " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -n "
+        << firstDisplay << " -a -s '-screen 0 1280x720x24'";
+    return RunSlingshot(dir, args, env.str());
 }
 
 } // namespace Scenario
