@@ -64,6 +64,24 @@ template <class F> std::vector<double> InChild(F&& measure) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? figures : std::vector<double>{};
 }
 
+/// Runs `measure` in a child process once per iteration and returns each of its figures summed over
+/// the iterations; none, with the benchmark skipped for `failure`, when a run gave no figures.
+template <class F>
+std::vector<double> SummedOverIterations(benchmark::State& state, const char* failure, F measure) {
+    std::vector<double> sums;
+    for (auto _ : state) {
+        const std::vector<double> figures = InChild(measure);
+        if (figures.empty()) {
+            state.SkipWithError(failure);
+            return {};
+        }
+        sums.resize(figures.size());
+        for (std::size_t i = 0; i < figures.size(); ++i)
+            sums[i] += figures[i];
+    }
+    return sums;
+}
+
 /// Assembles the game; false, telling why on standard error, when it cannot start.
 bool Assembled(GameRuntime& game) {
     if (const std::optional<RunFailure> failure = game.Assemble()) {
@@ -109,62 +127,48 @@ bool PlayIntoTheBattle(GameRuntime& game, bool render) {
 }
 
 void Headless(benchmark::State& state) {
-    double ratio = 0;
-    for (auto _ : state) {
-        const std::vector<double> figures = InChild([] {
-            GameRuntime game(BotOptions(true, 1));
-            if (!Assembled(game))
-                return std::vector<double>{};
-            constexpr double kGameSeconds = 300;
-            const Clock::time_point start = Clock::now();
-            for (int frame = 0; frame < int(kGameSeconds / kDt); ++frame)
-                game.GetRuntime().Frame(kDt, kDt, false);
-            return std::vector<double>{kGameSeconds / Seconds(start),
-                                       double(game.GetRuntime().GetTime().time)};
-        });
-        if (figures.empty()) {
-            state.SkipWithError("the game did not run");
-            return;
-        }
-        ratio += figures[0];
-    }
-    Bench::SetCounter(state, "game_s_per_wall_s", ratio, "x");
+    const std::vector<double> sums = SummedOverIterations(state, "the game did not run", [] {
+        GameRuntime game(BotOptions(true, 1));
+        if (!Assembled(game))
+            return std::vector<double>{};
+        constexpr double kGameSeconds = 300;
+        const Clock::time_point start = Clock::now();
+        for (int frame = 0; frame < int(kGameSeconds / kDt); ++frame)
+            game.GetRuntime().Frame(kDt, kDt, false);
+        return std::vector<double>{kGameSeconds / Seconds(start)};
+    });
+    if (sums.empty())
+        return;
+    Bench::SetCounter(state, "game_s_per_wall_s", sums[0], "x");
 }
 
 void SteadyBattle(benchmark::State& state) {
-    std::vector<double> sums(4);
-    for (auto _ : state) {
-        const std::vector<double> figures = InChild([] {
-            GameRuntime game(BotOptions(true, kFullBattleLevel));
-            if (!Assembled(game) || !PlayIntoTheBattle(game, false))
-                return std::vector<double>{};
-            // The bot reads and acts in the frame's scripted-input stage; stages around it count its part.
-            std::uint64_t beforeBot = 0, bot = 0;
-            game.GetRuntime().AddStage(Engine::FrameStage::Input,
-                                       [&](float) { beforeBot = Bench::AllocationCount(); });
-            game.GetRuntime().AddStage(Engine::FrameStage::ScriptedInput,
-                                       [&](float) { bot += Bench::AllocationCount() - beforeBot; });
-            constexpr int kMostFrames = 600;
-            std::size_t characters = 0;
-            int frames = 0;
-            const std::uint64_t before = Bench::AllocationCount();
-            for (; frames < kMostFrames && InTheBattle(game.Bot()->View()); ++frames) {
-                game.GetRuntime().Frame(kDt, kDt, false);
-                characters += game.Bot()->View().enemies.size() + std::size_t(game.Bot()->View().players);
-            }
-            const double all = double(Bench::AllocationCount() - before);
-            if (frames == 0)
-                return std::vector<double>{};
-            return std::vector<double>{all / frames, double(bot) / frames, double(characters) / frames,
-                                       double(frames)};
-        });
-        if (figures.empty()) {
-            state.SkipWithError("the battle did not fill up");
-            return;
+    const std::vector<double> sums = SummedOverIterations(state, "the battle did not fill up", [] {
+        GameRuntime game(BotOptions(true, kFullBattleLevel));
+        if (!Assembled(game) || !PlayIntoTheBattle(game, false))
+            return std::vector<double>{};
+        // The bot reads and acts in the frame's scripted-input stage; stages around it count its part.
+        std::uint64_t beforeBot = 0, bot = 0;
+        game.GetRuntime().AddStage(Engine::FrameStage::Input,
+                                   [&](float) { beforeBot = Bench::AllocationCount(); });
+        game.GetRuntime().AddStage(Engine::FrameStage::ScriptedInput,
+                                   [&](float) { bot += Bench::AllocationCount() - beforeBot; });
+        constexpr int kMostFrames = 600;
+        std::size_t characters = 0;
+        int frames = 0;
+        const std::uint64_t before = Bench::AllocationCount();
+        for (; frames < kMostFrames && InTheBattle(game.Bot()->View()); ++frames) {
+            game.GetRuntime().Frame(kDt, kDt, false);
+            characters += game.Bot()->View().enemies.size() + std::size_t(game.Bot()->View().players);
         }
-        for (std::size_t i = 0; i < sums.size(); ++i)
-            sums[i] += figures[i];
-    }
+        const double all = double(Bench::AllocationCount() - before);
+        if (frames == 0)
+            return std::vector<double>{};
+        return std::vector<double>{all / frames, double(bot) / frames, double(characters) / frames,
+                                   double(frames)};
+    });
+    if (sums.empty())
+        return;
     Bench::SetCounter(state, "allocations", sums[0], "per frame");
     Bench::SetCounter(state, "bot_allocations", sums[1], "per frame");
     Bench::SetCounter(state, "game_allocations", sums[0] - sums[1], "per frame");
@@ -173,9 +177,8 @@ void SteadyBattle(benchmark::State& state) {
 }
 
 void Rendered(benchmark::State& state) {
-    std::vector<double> sums(3);
-    for (auto _ : state) {
-        const std::vector<double> figures = InChild([] {
+    const std::vector<double> sums =
+        SummedOverIterations(state, "no window or GL context, or the battle did not fill up", [] {
             GameRuntime game(BotOptions(false, kFullBattleLevel));
             if (!Assembled(game) || !game.GetDisplay().World() || !PlayIntoTheBattle(game, true))
                 return std::vector<double>{};
@@ -196,13 +199,8 @@ void Rendered(benchmark::State& state) {
                 meanCharacters += double(count) / double(characters.size());
             return std::vector<double>{all.meanMs, all.p99Ms, meanCharacters};
         });
-        if (figures.empty()) {
-            state.SkipWithError("no window or GL context, or the battle did not fill up");
-            return;
-        }
-        for (std::size_t i = 0; i < sums.size(); ++i)
-            sums[i] += figures[i];
-    }
+    if (sums.empty())
+        return;
     Bench::SetCounter(state, "ms_frame", sums[0], "ms");
     Bench::SetCounter(state, "ms_frame_p99", sums[1], "ms");
     Bench::SetCounter(state, "share_of_16.7ms", sums[0] / (1000.0 / 60), "share");
@@ -211,28 +209,21 @@ void Rendered(benchmark::State& state) {
 }
 
 void StartUp(benchmark::State& state, bool headless) {
-    std::vector<double> sums(2);
-    for (auto _ : state) {
-        const std::vector<double> figures = InChild([headless] {
-            const Clock::time_point start = Clock::now();
-            GameRuntime game(BotOptions(headless, 1));
-            if (!Assembled(game))
-                return std::vector<double>{};
-            const double assembled = Seconds(start);
-            for (int frame = 0; frame < 600; ++frame) {
-                game.GetRuntime().Frame(kDt, kDt, !headless);
-                if (game.Bot()->View().state == "Lobby")
-                    return std::vector<double>{Seconds(start), assembled};
-            }
+    const std::vector<double> sums = SummedOverIterations(state, "no lobby frame", [headless] {
+        const Clock::time_point start = Clock::now();
+        GameRuntime game(BotOptions(headless, 1));
+        if (!Assembled(game))
             return std::vector<double>{};
-        });
-        if (figures.empty()) {
-            state.SkipWithError("no lobby frame");
-            return;
+        const double assembled = Seconds(start);
+        for (int frame = 0; frame < 600; ++frame) {
+            game.GetRuntime().Frame(kDt, kDt, !headless);
+            if (game.Bot()->View().state == "Lobby")
+                return std::vector<double>{Seconds(start), assembled};
         }
-        for (std::size_t i = 0; i < sums.size(); ++i)
-            sums[i] += figures[i];
-    }
+        return std::vector<double>{};
+    });
+    if (sums.empty())
+        return;
     Bench::SetCounter(state, "to_lobby_s", sums[0], "s");
     Bench::SetCounter(state, "assembly_s", sums[1], "s");
 }
