@@ -21,8 +21,7 @@ inline constexpr Entity NullEntity{};
 
 } // namespace Ecs
 
-template <>
-struct std::hash<Ecs::Entity> {
+template <> struct std::hash<Ecs::Entity> {
     std::size_t operator()(const Ecs::Entity& e) const noexcept {
         return (std::size_t(e.worldId) << 48) ^ (std::size_t(e.generation) << 24) ^ e.index;
     }

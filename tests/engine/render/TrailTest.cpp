@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
-
 #include <gtest/gtest.h>
 
 namespace Engine {
