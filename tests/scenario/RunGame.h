@@ -41,8 +41,11 @@ inline Ran RunSlingshot(const std::filesystem::path& dir, const std::string& arg
 /// Runs `slingshot ARGS` in `dir` in a 1280x720 window of an X server of its own (xvfb-run).
 /// xvfb-run keeps its authority file in a folder it makes under TMPDIR and fails the run (status 5)
 /// when it cannot remove that folder at the end: here the folder is made inside `dir`, where no other
-/// run can touch it. Runs side by side also race for display numbers (xvfb-run -a tries ten, then
-/// runs the game without a server), so each starts its search at a number drawn at random.
+/// run can touch it. The server runs with -noreset: when the game's connection closes, a server that
+/// resets signals xvfb-run (SIGUSR1), and a signal that lands while xvfb-run removes that folder kills
+/// the removal and fails the run the same way. Runs side by side also race for display numbers
+/// (xvfb-run -a tries ten, then runs the game without a server), so each starts its search at a
+/// number drawn at random.
 inline Ran RunSlingshotInWindow(const std::filesystem::path& dir, const std::string& args) {
     const std::filesystem::path temporary = dir / "xvfb-run";
     std::filesystem::create_directories(temporary);
@@ -51,7 +54,7 @@ inline Ran RunSlingshotInWindow(const std::filesystem::path& dir, const std::str
     std::ostringstream env;
     // The windowed run's GL and D-Bus libraries leak on their own, as in the GL tests.
     env << "env TMPDIR=" << temporary << " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 xvfb-run -n "
-        << firstDisplay << " -a -s '-screen 0 1280x720x24'";
+        << firstDisplay << " -a -s '-screen 0 1280x720x24 -noreset'";
     return RunSlingshot(dir, args, env.str());
 }
 
