@@ -31,6 +31,7 @@ World::World(const Config& config)
     _freeSlots.reserve(config.entities);
     _pools.reserve(config.componentTypes);
     _filters.reserve(config.filters);
+    _filtersBySignature.reserve(config.filters);
 }
 
 World::~World() {

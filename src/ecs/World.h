@@ -4,6 +4,7 @@
 #include "ecs/Entity.h"
 #include "ecs/Filter.h"
 #include "ecs/Pool.h"
+#include "ecs/TypeNumber.h"
 
 #include <array>
 #include <cassert>
@@ -70,7 +71,9 @@ public:
     template <class T> std::size_t Count() const;
 
     /// The filter of entities having all types of `IncT` (an `Inc<...>`) and none of `ExcT` (an
-    /// `Exc<...>`). Made on first request from the existing entities, then kept up to date and cached.
+    /// `Exc<...>`). Made on first request from the existing entities, then kept up to date and cached:
+    /// asking again, in any order of the types, returns the same filter, and asking again with the same
+    /// written signature costs one table read.
     template <class IncT, class ExcT = Exc<>> FilterView<IncT, ExcT> Filter();
 
     /// Calls `fn(std::string_view typeName, std::size_t count)` for every component type this world has
@@ -97,6 +100,9 @@ private:
     /// compares: a loop of `Get`s keeps only those in registers across this call.
     template <class T> [[gnu::noinline]] T& Attach(std::uint32_t index, std::uint64_t ownerKey);
     template <class... I, class... E> Ecs::Filter& FilterOf(Inc<I...>*, Exc<E...>*);
+    /// Filter's slow path: finds or makes the filter of a signature met for the first time in this
+    /// world and keeps it under the signature's number.
+    template <class IncT, class ExcT> [[gnu::noinline]] Ecs::Filter& FirstFilter(std::uint32_t signature);
 
     void ReportNotAlive(Entity entity, std::string_view operation, std::string_view type) const;
     Entity EntityAt(std::uint32_t index) const { return {index, _slots[index].generation, _id}; }
@@ -120,6 +126,9 @@ private:
     std::vector<std::uint32_t> _freeSlots;
     std::vector<std::unique_ptr<PoolBase>> _pools; ///< Indexed by component type id; null when unused.
     std::vector<std::unique_ptr<Ecs::Filter>> _filters;
+    /// Number of a written signature (`FilterSignatures`) -> its filter, one of `_filters`; null when
+    /// this world has not been asked for it yet.
+    std::vector<Ecs::Filter*> _filtersBySignature;
 };
 
 /// The alive world with this identifier, or null (0, never issued, or destroyed).
@@ -202,7 +211,8 @@ template <class T> void World::DelAll() {
     if (!pool) {
         return;
     }
-    for (std::uint32_t slot = 0; slot < pool->SlotCount(); ++slot) {
+    // Stops once the last T is gone: the slots behind it, used in an earlier frame, hold none.
+    for (std::uint32_t slot = 0; slot < pool->SlotCount() && pool->Count() > 0; ++slot) {
         const std::uint32_t owner = pool->OwnerOf(slot);
         if (owner != PoolBase::NoOwner) {
             Detach(owner, pool->TypeId(), false);
@@ -216,8 +226,25 @@ template <class T> std::size_t World::Count() const {
     return pool ? pool->Count() : 0;
 }
 
+/// The family of the numbers of filter signatures as written (`Inc<A, B>` and `Inc<B, A>` are numbered
+/// apart and name the same filter), which index a world's filters.
+struct FilterSignatures {};
+
 template <class IncT, class ExcT> FilterView<IncT, ExcT> World::Filter() {
-    return FilterView<IncT, ExcT>(FilterOf(static_cast<IncT*>(nullptr), static_cast<ExcT*>(nullptr)));
+    const std::uint32_t signature = TypeNumber<FilterSignatures, FilterView<IncT, ExcT>>();
+    if (signature < _filtersBySignature.size() && _filtersBySignature[signature]) [[likely]] {
+        return FilterView<IncT, ExcT>(*_filtersBySignature[signature]);
+    }
+    return FilterView<IncT, ExcT>(FirstFilter<IncT, ExcT>(signature));
+}
+
+template <class IncT, class ExcT> Ecs::Filter& World::FirstFilter(std::uint32_t signature) {
+    Ecs::Filter& filter = FilterOf(static_cast<IncT*>(nullptr), static_cast<ExcT*>(nullptr));
+    if (signature >= _filtersBySignature.size()) {
+        _filtersBySignature.resize(signature + 1, nullptr);
+    }
+    _filtersBySignature[signature] = &filter;
+    return filter;
 }
 
 template <class... I, class... E> Ecs::Filter& World::FilterOf(Inc<I...>*, Exc<E...>*) {

@@ -96,6 +96,35 @@ TEST(Filter, IsBuiltFromExistingEntitiesAndCachedPerSignature) {
     }
 }
 
+TEST(Filter, EachWorldKeepsItsOwnFilterOfASignature) {
+    // Worlds made and destroyed in turn, asked for the same signatures in changing orders: each answer
+    // is the asking world's own filter, with that world's members.
+    std::optional<Crowd> gone(4);
+    (void)gone->world.Filter<Inc<Position>, Exc<Health>>();
+    Crowd small(2);
+    gone.reset();
+    Crowd large(6);
+    (void)small.world.Filter<Inc<Position, Health>>();
+    Ecs::Filter& largeWithout = large.world.Filter<Inc<Position>, Exc<Health>>();
+    Ecs::Filter& largeWith = large.world.Filter<Inc<Health, Position>>();
+    Ecs::Filter& smallWithout = small.world.Filter<Inc<Position>, Exc<Health>>();
+    Ecs::Filter& smallWith = small.world.Filter<Inc<Health, Position>>();
+
+    EXPECT_EQ(largeWithout.Count(), 3u);
+    EXPECT_EQ(largeWith.Count(), 3u);
+    EXPECT_EQ(smallWithout.Count(), 1u);
+    EXPECT_EQ(smallWith.Count(), 1u);
+    EXPECT_EQ((&small.world.Filter<Inc<Position, Health>>()), &smallWith);
+    EXPECT_EQ((&large.world.Filter<Inc<Position, Health>>()), &largeWith);
+    EXPECT_EQ((&small.world.Filter<Inc<Position>, Exc<Health>>()), &smallWithout);
+    EXPECT_EQ(Members(largeWith),
+              (std::vector<Entity>{large.entities[0], large.entities[2], large.entities[4]}));
+
+    large.world.Get<Health>(large.entities[1]);
+    EXPECT_EQ((large.world.Filter<Inc<Health, Position>>().Count()), 4u);
+    EXPECT_EQ((small.world.Filter<Inc<Health, Position>>().Count()), 1u);
+}
+
 TEST(Filter, RejectsContradictorySignatures) {
     World world;
     EXPECT_DEBUG_DEATH((world.Filter<Inc<Position>, Exc<Position>>()),
