@@ -94,8 +94,6 @@ void Behaviour::RunDestroySteps() {
 }
 
 void Behaviour::TickRoutines() {
-    if (_routines.empty())
-        return;
     _tickingRoutines = true;
     for (std::size_t i = 0; i < _routines.size() && !_stopRoutines; ++i) {
         Routine& routine = *_routines[i];

@@ -57,6 +57,7 @@ private:
 
     /// Runs the wake, enable and disable steps that the object's state now calls for.
     void RefreshLife(bool objectActive);
+    /// Runs the routines of a behaviour that has some.
     void TickRoutines();
     /// The object is being freed: OnDisable if enabled, OnDestroy if it ever woke.
     void RunDestroySteps();

@@ -22,12 +22,14 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 void Scene::Adopt(std::unique_ptr<SceneObject> object) {
     object->_scene = this;
     object->_sceneIndex = _objects.size();
+    _withBehaviours.push_back(!object->_behaviours.empty());
     _objects.push_back(std::move(object));
     ++_liveCount;
 }
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
     --_liveCount;
+    _withBehaviours[object._sceneIndex] = 0;
     return std::move(_objects[object._sceneIndex]);
 }
 
@@ -56,8 +58,10 @@ template <class F> void Scene::ForEachLiveBehaviour(bool skipDestroying, F&& cal
     // Objects and behaviours added during the pass wait for the next one.
     const std::size_t count = _objects.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (!_withBehaviours[i])
+            continue;
         SceneObject* object = _objects[i].get();
-        if (!object || !object->ActiveInHierarchy() || (skipDestroying && object->IsDestroying()))
+        if (!object->ActiveInHierarchy() || (skipDestroying && object->IsDestroying()))
             continue;
         const std::size_t behaviours = object->_behaviours.size();
         for (std::size_t j = 0; j < behaviours && object->ActiveInHierarchy(); ++j) {
@@ -79,11 +83,14 @@ void Scene::Update() {
     });
     const std::size_t count = _objects.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (!_withBehaviours[i])
+            continue;
         SceneObject* object = _objects[i].get();
-        if (!object || !object->ActiveInHierarchy())
+        if (!object->ActiveInHierarchy())
             continue;
         for (std::size_t j = 0; j < object->_behaviours.size(); ++j)
-            object->_behaviours[j]->TickRoutines();
+            if (Behaviour& b = *object->_behaviours[j]; !b._routines.empty())
+                b.TickRoutines();
     }
 }
 
@@ -99,16 +106,21 @@ void Scene::Broadcast(const std::function<void(Behaviour&)>& call) {
 }
 
 void Scene::Compact() {
+    if (_liveCount == _objects.size())
+        return;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _objects.size(); ++i) {
         if (!_objects[i])
             continue;
         _objects[i]->_sceneIndex = kept;
-        if (kept != i)
+        if (kept != i) {
             _objects[kept] = std::move(_objects[i]);
+            _withBehaviours[kept] = _withBehaviours[i];
+        }
         ++kept;
     }
     _objects.resize(kept);
+    _withBehaviours.resize(kept);
 }
 
 void Scene::Unload() {

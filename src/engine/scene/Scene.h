@@ -3,6 +3,7 @@
 #include "engine/core/SharedObjects.h"
 #include "engine/scene/SceneObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@ private:
     friend class SceneManager;
 
     void Adopt(std::unique_ptr<SceneObject> object);
+    /// The object, one of this scene's, has gained its first behaviour.
+    void NoteBehaviours(const SceneObject& object) { _withBehaviours[object._sceneIndex] = 1; }
     std::unique_ptr<SceneObject> Release(SceneObject& object);
     template <class F> void ForEachLiveBehaviour(bool skipDestroying, F&& call);
     void Update();
@@ -54,6 +57,9 @@ private:
     mutable SharedObjects _shared; ///< Declared first: freed last.
     std::vector<std::unique_ptr<SceneObject>>
         _objects; ///< Freed or moved objects leave nullptr until Compact.
+    /// Per entry of `_objects`: 1 when that object has behaviours. The per-frame passes read these
+    /// bytes and visit only such objects; most objects (bones, meshes, colliders) have none.
+    std::vector<std::uint8_t> _withBehaviours;
     std::size_t _liveCount = 0;
 };
 
