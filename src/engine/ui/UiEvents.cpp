@@ -27,10 +27,13 @@ bool UiEmitter::IsAttached() const {
 
 template <class Event> void UiEmitter::Raise(std::string_view widgetName) {
     Ecs::World* world = Ecs::FindWorld(_worldId);
-    if (!Invariant(world != nullptr,
-                   fmt::format("the interface event of \"{}\" needs an emitter attached to a live world",
-                               widgetName)))
+    if (!world) {
+        // The message is made only here: a click is raised every frame it happens, and must not allocate.
+        Invariant(false,
+                  fmt::format("the interface event of \"{}\" needs an emitter attached to a live world",
+                              widgetName));
         return;
+    }
     world->Get<Event>(world->NewEntity()).widgetName = widgetName;
 }
 
