@@ -39,7 +39,8 @@ struct MeshData {
     void BindToBone(int bone, std::size_t firstVertex = 0);
 
     /// Merges vertices equal in everything but their normal, so that neighbouring faces share
-    /// them (the renderer shades faces flat from their own slope, so normals may differ).
+    /// them (the renderer gives each face its own normal from its corners when it uploads the mesh,
+    /// so normals may differ).
     void Weld();
 
     std::size_t TriangleCount() const { return indices.size() / 3; }

@@ -5,8 +5,12 @@
 #include "engine/render/Shapes.h"
 #include "game/core/save/TemporaryFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace Engine {
 namespace {
@@ -35,6 +39,7 @@ protected:
         ASSERT_TRUE(baked) << baked.Err().Text();
         wood = materials.Add({"wood", {0.9f, 0.2f, 0.1f, 1}, {}, {1, 1}, false, true});
         grey = materials.Add({"grey", {0.9f, 0.2f, 0.1f, 1}, {}, {1, 1}, true, true});
+        lit = materials.Add({"lit", {0.9f, 0.8f, 0.7f, 1}, {}, {1, 1}, false, false});
         Result<std::unique_ptr<Renderer>> created = CreateGlRenderer(materials, font);
         ASSERT_TRUE(created) << created.Err().Text();
         renderer = std::move(*created);
@@ -55,7 +60,16 @@ protected:
     std::unique_ptr<Window> window;
     Font font;
     MaterialLibrary materials;
-    MaterialHandle wood, grey;
+    /// The frame drawn with `draw` alone.
+    Image Drawn(const MeshDraw& draw) {
+        frame.meshes = {draw};
+        renderer->Render(frame);
+        Result<Image> image = renderer->ReadPixels();
+        EXPECT_TRUE(image) << image.Err().Text();
+        return image ? std::move(*image) : Image{};
+    }
+
+    MaterialHandle wood, grey, lit;
     std::unique_ptr<Renderer> renderer;
     RenderFrame frame;
 };
@@ -90,6 +104,60 @@ TEST_F(GlRendererTest, SkinningMovesVerticesByTheirBone) {
     renderer->Render(frame);
     EXPECT_EQ(Pixel(160, 90).b, 255);      // the middle is empty sky now
     EXPECT_NEAR(Pixel(230, 90).r, 230, 3); // the box stands to the right
+}
+
+MeshData Welded(MeshData mesh) {
+    for (MeshVertex& vertex : mesh.vertices) {
+        vertex.uv = {0, 0};
+    }
+    mesh.Weld();
+    return mesh;
+}
+
+// The lit shader gives each face one normal from its own corners, whether the faces share corners or
+// not and however the model matrix or the bone scales it: the same shape shades alike every way.
+TEST_F(GlRendererTest, EachFaceShadesByItsOwnSlopeHoweverTheMeshIsBuiltOrMoved) {
+    frame.camera.SetPose({0, 0.7f, -3}, glm::quat(1, 0, 0, 0));
+    const glm::mat4 turned = glm::rotate(glm::rotate(glm::mat4(1), 0.5f, {1, 0, 0}), 0.7f, {0, 1, 0});
+    const glm::mat4 stretched = glm::scale(turned, {1.5f, 3, 1.5f});
+    const MeshData cone = Shapes::Cone(0.8f, 1.5f, 7);
+    MeshData skinnedCone = Welded(Shapes::Cone(0.8f, 0.5f, 7));
+    skinnedCone.BindToBone(1);
+    frame.bones = {glm::mat4(1), glm::scale(glm::mat4(1), {1, 3, 1})};
+    const Image expected = Drawn({renderer->CreateMesh(cone), lit, turned, 0, 0});
+    std::set<std::uint8_t> shades;
+    int covered = 0;
+    for (int y = 0; y < expected.height; ++y) {
+        for (int x = 0; x < expected.width; ++x) {
+            if (const glm::u8vec4 pixel = expected.At(x, y); pixel.r > 0) {
+                shades.insert(pixel.r);
+                ++covered;
+            }
+        }
+    }
+    ASSERT_GE(covered, 2000) << "the cone fills part of the frame";
+    ASSERT_GE(shades.size(), 4u) << "its faces show in different shades";
+
+    const struct {
+        std::string name;
+        MeshDraw draw;
+    } cases[] = {
+        {"with corners shared between faces", {renderer->CreateMesh(Welded(cone)), lit, turned, 0, 0}},
+        {"built flatter and stretched by its model matrix",
+         {renderer->CreateMesh(Shapes::Cone(0.8f / 1.5f, 0.5f, 7)), lit, stretched, 0, 0}},
+        {"welded, built flatter and stretched by its bone",
+         {renderer->CreateMesh(skinnedCone), lit, turned, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image image = Drawn(c.draw);
+        ASSERT_EQ(image.pixels.size(), expected.pixels.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+            worst = std::max(worst, std::abs(int(image.pixels[i]) - int(expected.pixels[i])));
+        }
+        EXPECT_LE(worst, 3);
+    }
 }
 
 TEST_F(GlRendererTest, ScreenshotWritesThePng) {

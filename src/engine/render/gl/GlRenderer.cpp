@@ -1,4 +1,5 @@
 #include "engine/render/EffectsAtlas.h"
+#include "engine/render/FaceNormals.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -25,10 +26,13 @@ struct GlMesh {
     GLsizei indexCount = 0;
 };
 
-struct LitUniforms {
+/// A variant of the lit shader and where its uniforms are.
+struct LitProgram {
+    GlProgram program;
     GLint viewProj, model, bones, color, texture, tiling, gray, unlit, toLight, lightColor, skyAmbient,
         groundAmbient, fogColor, fog, eye;
-    void Find(const GlProgram& p) {
+    void FindUniforms() {
+        const GlProgram& p = program;
         viewProj = p.Uniform("uViewProj");
         model = p.Uniform("uModel");
         bones = p.Uniform("uBones");
@@ -70,13 +74,14 @@ public:
 private:
     void DrawSky(const Lighting& lighting);
     void DrawMeshes(const RenderFrame& frame);
-    void BindMaterial(const LitUniforms& u, MaterialHandle handle);
+    void BindMaterial(const LitProgram& lit, const Material& material);
     void DrawQuads(const EffectBatch& batch, const glm::mat4& viewProj, GLuint texture, bool text);
     GLuint Texture(TextureHandle handle);
 
     const MaterialLibrary& _materials;
-    GlProgram _lit, _skinned, _sprite, _text, _sky;
-    LitUniforms _litU{}, _skinnedU{};
+    /// The lit shader's variants, at index 2 * skinned + textured.
+    LitProgram _lit[4]{};
+    GlProgram _sprite, _text, _sky;
     GLint _spriteViewProj = -1, _spriteTexture = -1, _textViewProj = -1, _textTexture = -1, _textOutline = -1;
     GLint _skyTop = -1, _skyHorizon = -1;
     std::unordered_map<std::uint32_t, GlMesh> _meshes;
@@ -87,6 +92,7 @@ private:
     std::size_t _quadCapacity = 0;
     struct OrderedDraw {
         bool skinned;
+        bool textured;
         float distance2; ///< From the eye to the draw's origin, squared.
         const MeshDraw* draw;
     };
@@ -121,8 +127,12 @@ Status GlRenderer::Init(const Font& font) {
         const char* defines;
         const char* library = "";
     } programs[] = {
-        {"lit", _lit, GlShaders::kLitVertex, GlShaders::kLitFragment, ""},
-        {"skinned", _skinned, GlShaders::kLitVertex, GlShaders::kLitFragment, "#define SKINNED 1\n"},
+        {"lit", _lit[0].program, GlShaders::kLitVertex, GlShaders::kLitFragment, ""},
+        {"textured lit", _lit[1].program, GlShaders::kLitVertex, GlShaders::kLitFragment,
+         "#define TEXTURED 1\n"},
+        {"skinned", _lit[2].program, GlShaders::kLitVertex, GlShaders::kLitFragment, "#define SKINNED 1\n"},
+        {"textured skinned", _lit[3].program, GlShaders::kLitVertex, GlShaders::kLitFragment,
+         "#define SKINNED 1\n#define TEXTURED 1\n"},
         {"sprite", _sprite, GlShaders::kSpriteVertex, GlShaders::kSpriteFragment, ""},
         {"text", _text, GlShaders::kSpriteVertex, GlShaders::kTextFragment, "", GlShaders::kDistanceText},
         {"sky", _sky, GlShaders::kSkyVertex, GlShaders::kSkyFragment, ""},
@@ -130,8 +140,8 @@ Status GlRenderer::Init(const Font& font) {
     for (const auto& p : programs)
         if (Status built = p.program.Build(p.name, p.vertex, p.fragment, p.defines, p.library); !built)
             return built;
-    _litU.Find(_lit);
-    _skinnedU.Find(_skinned);
+    for (LitProgram& lit : _lit)
+        lit.FindUniforms();
     _spriteViewProj = _sprite.Uniform("uViewProj");
     _spriteTexture = _sprite.Uniform("uTexture");
     _textViewProj = _text.Uniform("uViewProj");
@@ -166,7 +176,8 @@ Status GlRenderer::Init(const Font& font) {
     return CheckGl("the renderer's setup", "buffers and textures made without a GL error");
 }
 
-MeshHandle GlRenderer::CreateMesh(const MeshData& data) {
+MeshHandle GlRenderer::CreateMesh(const MeshData& shape) {
+    const MeshData data = WithFaceNormalsOnLastCorners(shape);
     GlMesh mesh;
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vertexBuffer);
@@ -220,8 +231,7 @@ GLuint GlRenderer::Texture(TextureHandle handle) {
     return texture;
 }
 
-void GlRenderer::BindMaterial(const LitUniforms& u, MaterialHandle handle) {
-    const Material& material = _materials.Get(handle);
+void GlRenderer::BindMaterial(const LitProgram& u, const Material& material) {
     glUniform4fv(u.color, 1, glm::value_ptr(material.color));
     glUniform2fv(u.tiling, 1, glm::value_ptr(material.tiling));
     glUniform1f(u.gray, material.grayscale ? 1.0f : 0.0f);
@@ -260,7 +270,8 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame) {
     for (const MeshDraw& draw : frame.meshes) {
         if (_meshes.count(draw.mesh.id) != 0) {
             const glm::vec3 offset = glm::vec3(draw.model[3]) - eye;
-            _order.push_back({draw.boneCount > 0, glm::dot(offset, offset), &draw});
+            const bool textured = static_cast<bool>(_materials.Get(draw.material).texture);
+            _order.push_back({draw.boneCount > 0, textured, glm::dot(offset, offset), &draw});
         }
     }
     std::sort(_order.begin(), _order.end(), [](const OrderedDraw& a, const OrderedDraw& b) {
@@ -273,14 +284,14 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame) {
     const Lighting& l = frame.lighting;
     const glm::vec3 toLight = -glm::normalize(l.direction);
     const glm::vec2 fog{l.fogStart, std::max(l.fogEnd, l.fogStart + 0.01f)};
-    const LitUniforms* current = nullptr;
+    const LitProgram* current = nullptr;
     MaterialHandle boundMaterial{0xffffffffu};
     std::uint32_t boundMesh = 0;
     glActiveTexture(GL_TEXTURE0);
-    for (const auto& [skinned, distance2, draw] : _order) {
-        const LitUniforms* u = skinned ? &_skinnedU : &_litU;
+    for (const auto& [skinned, textured, distance2, draw] : _order) {
+        const LitProgram* u = &_lit[(skinned ? 2 : 0) + (textured ? 1 : 0)];
         if (u != current) {
-            (skinned ? _skinned : _lit).Use();
+            u->program.Use();
             current = u;
             glUniformMatrix4fv(u->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniform1i(u->texture, 0);
@@ -294,7 +305,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame) {
             boundMaterial = MaterialHandle{0xffffffffu};
         }
         if (draw->material != boundMaterial) {
-            BindMaterial(*u, draw->material);
+            BindMaterial(*u, _materials.Get(draw->material));
             boundMaterial = draw->material;
         }
         glUniformMatrix4fv(u->model, 1, GL_FALSE, glm::value_ptr(draw->model));

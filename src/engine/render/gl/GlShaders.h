@@ -5,6 +5,9 @@
 
 namespace Engine::GlShaders {
 
+// The lit shader. Each triangle's last corner carries the face's normal (the renderer lays meshes out so
+// on upload) and flat inputs take the last corner's value: one normal per face, the low-poly look, with
+// the light worked out once a face instead of once a pixel. TEXTURED adds the material's texture.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,9 +19,21 @@ uniform mat4 uModel;
 #ifdef SKINNED
 uniform mat4 uBones[32];
 #endif
-out vec4 vColor;
+uniform vec4 uColor;
+uniform vec2 uTiling;
+uniform float uUnlit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uEye;
+out vec3 vAlbedo;
+out vec3 vToEye;
+#ifdef TEXTURED
 out vec2 vUv;
-out vec3 vWorld;
+#endif
+flat out vec3 vNormal;
+flat out vec4 vLight; // rgb: ambient and sun on the face; a: the rim's strength
 void main() {
 #ifdef SKINNED
     mat4 m = uModel * uBones[int(aBone + 0.5)];
@@ -26,46 +41,51 @@ void main() {
     mat4 m = uModel;
 #endif
     vec4 world = m * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vColor = aColor;
-    vUv = aUv;
+    vToEye = uEye - world.xyz;
+    // The cofactor matrix turns normals as the cross product of the moved edges does, under any scale.
+    mat3 a = mat3(m);
+    vec3 n = normalize(cross(a[1], a[2]) * aNormal.x + cross(a[2], a[0]) * aNormal.y +
+                       cross(a[0], a[1]) * aNormal.z);
+    // Turned toward the eye, as only front faces are drawn; a face is flat, so one corner decides.
+    n = dot(n, vToEye) < 0.0 ? -n : n;
+    vNormal = n;
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, uToLight), 0.0);
+    vLight = vec4(mix(light, vec3(1.0), uUnlit), 0.18 * (1.0 - uUnlit));
+    vAlbedo = aColor.rgb * mix(vec3(1.0), uColor.rgb, aColor.a);
+#ifdef TEXTURED
+    vUv = aUv * uTiling;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(
-in vec4 vColor;
+in vec3 vAlbedo;
+in vec3 vToEye;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec3 vWorld;
-uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform vec2 uTiling;
+#endif
+flat in vec3 vNormal;
+flat in vec4 vLight;
 uniform float uGray;
-uniform float uUnlit;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
-    vec3 albedo = vColor.rgb * mix(vec3(1.0), uColor.rgb, vColor.a) * texture(uTexture, vUv * uTiling).rgb;
-    // Flat shading from the face's own slope: meshes share corners between faces, and the
-    // low-poly look needs one normal per face. Turned toward the eye, as only front faces are drawn.
-    vec3 toEye = normalize(uEye - vWorld);
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    n = dot(n, toEye) < 0.0 ? -n : n;
-    float direct = max(dot(n, uToLight), 0.0);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+#ifdef TEXTURED
+    vec3 albedo = vAlbedo * texture(uTexture, vUv).rgb;
+#else
+    vec3 albedo = vAlbedo;
+#endif
+    float distance2 = dot(vToEye, vToEye);
+    float inverseDistance = inversesqrt(distance2);
     // A soft rim from behind keeps silhouettes readable against the ground.
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
-    vec3 lit = albedo * (ambient + uLightColor * direct) + vec3(rim);
-    lit = mix(lit, albedo, uUnlit);
+    float edge = 1.0 - max(dot(vNormal, vToEye) * inverseDistance, 0.0);
+    vec3 lit = albedo * vLight.rgb + vec3(edge * edge * edge * vLight.a);
     float grey = dot(lit, vec3(0.299, 0.587, 0.114));
     lit = mix(lit, vec3(grey), uGray);
-    float fog = clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    float fog = clamp((distance2 * inverseDistance - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog * fog), 1.0);
 }
 )";
