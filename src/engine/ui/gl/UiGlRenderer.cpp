@@ -31,37 +31,39 @@ void main() {
 }
 )";
 
-// Sprites tinted by the vertex colour, or signed-distance text with an outline (after
+// Sprites tinted by the vertex colour, or with TEXT signed-distance text with an outline (after
 // GlShaders::kDistanceText); premultiplied output; the grey look keeps the brightness and drops the
-// colour. Both atlases are sampled everywhere so that the derivatives of the text edge are taken in
-// uniform control flow.
+// colour. Sprites and text are drawn by programs of their own, so that each pixel samples one atlas.
 constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
 in vec2 vFlags;
-uniform sampler2D uSprites;
+#ifdef TEXT
 uniform sampler2D uFont;
+#else
+uniform sampler2D uSprites;
+#endif
 out vec4 fragColor;
 void main() {
-    vec4 sprite = texture(uSprites, vUv) * vColor;
+#ifdef TEXT
     vec2 coverage = DistanceTextCoverage(texture(uFont, vUv).r);
     vec4 inside = vec4(vColor.rgb, 1.0) * vColor.a * coverage.x;
     vec4 outline = vec4(vOutline.rgb, 1.0) * vOutline.a * vColor.a * coverage.y;
-    vec4 text = inside + outline * (1.0 - inside.a);
-    vec4 color = vFlags.x > 0.5 ? text : vec4(sprite.rgb * sprite.a, sprite.a);
-    if (vFlags.y > 0.5) {
-        float grey = dot(color.rgb, vec3(0.299, 0.587, 0.114));
-        color.rgb = vec3(grey * 0.85);
-    }
-    fragColor = color;
+    vec4 color = inside + outline * (1.0 - inside.a);
+#else
+    vec4 sprite = texture(uSprites, vUv) * vColor;
+    vec4 color = vec4(sprite.rgb * sprite.a, sprite.a);
+#endif
+    float grey = dot(color.rgb, vec3(0.299, 0.587, 0.114)) * 0.85;
+    fragColor = vec4(mix(color.rgb, vec3(grey), vFlags.y), color.a);
 }
 )";
 
 class UiGlRenderer final : public UiRenderer {
 public:
     ~UiGlRenderer() override {
-        const GLuint textures[] = {_sprites, _font};
+        const GLuint textures[] = {_spriteAtlas, _font};
         glDeleteTextures(2, textures);
         const GLuint buffers[] = {_vertices, _indices};
         glDeleteBuffers(2, buffers);
@@ -69,13 +71,23 @@ public:
     }
 
     Status Init(const Image& fontAtlas) {
-        if (Status built = _program.Build("interface", kUiVertex, kUiFragment, "", GlShaders::kDistanceText);
-            !built)
-            return built;
-        _viewport = _program.Uniform("uViewport");
-        _program.Use();
-        glUniform1i(_program.Uniform("uSprites"), 0);
-        glUniform1i(_program.Uniform("uFont"), 1);
+        const struct {
+            Program& program;
+            const char* name;
+            const char* defines;
+            const char* sampler;
+            GLint unit;
+        } programs[] = {{_sprite, "interface sprite", "", "uSprites", 0},
+                        {_text, "interface text", "#define TEXT 1\n", "uFont", 1}};
+        for (const auto& p : programs) {
+            if (Status built =
+                    p.program.gl.Build(p.name, kUiVertex, kUiFragment, p.defines, GlShaders::kDistanceText);
+                !built)
+                return built;
+            p.program.viewport = p.program.gl.Uniform("uViewport");
+            p.program.gl.Use();
+            glUniform1i(p.program.gl.Uniform(p.sampler), p.unit);
+        }
         _font = UploadTexture(fontAtlas.width > 0 ? fontAtlas : Image::Filled(1, 1, {0, 255, 255, 255}),
                               false, false);
         glGenVertexArrays(1, &_vao);
@@ -101,10 +113,10 @@ public:
     void Draw(const UiDrawList& list, const UiSpriteAtlas& atlas, glm::vec2 viewport) override {
         if (list.Indices().empty())
             return;
-        if (_spritesVersion != atlas.Version() || _sprites == 0) {
-            if (_sprites != 0)
-                glDeleteTextures(1, &_sprites);
-            _sprites = UploadTexture(atlas.Atlas(), false, true);
+        if (_spritesVersion != atlas.Version() || _spriteAtlas == 0) {
+            if (_spriteAtlas != 0)
+                glDeleteTextures(1, &_spriteAtlas);
+            _spriteAtlas = UploadTexture(atlas.Atlas(), false, true);
             _spritesVersion = atlas.Version();
         }
         glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
@@ -113,10 +125,12 @@ public:
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        _program.Use();
-        glUniform2f(_viewport, viewport.x, viewport.y);
+        for (Program* program : {&_sprite, &_text}) {
+            program->gl.Use();
+            glUniform2f(program->viewport, viewport.x, viewport.y);
+        }
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, _sprites);
+        glBindTexture(GL_TEXTURE_2D, _spriteAtlas);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, _font);
         glBindVertexArray(_vao);
@@ -126,7 +140,19 @@ public:
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(list.Indices().size() * sizeof(std::uint32_t)),
                      list.Indices().data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.Indices().size()), GL_UNSIGNED_INT, nullptr);
+        // Runs of sprites and of text, in the list's order, each drawn by its own program.
+        const std::vector<UiVertex>& vertices = list.Vertices();
+        const std::vector<std::uint32_t>& indices = list.Indices();
+        std::size_t runStart = 0;
+        for (std::size_t i = 3; i <= indices.size(); i += 3) {
+            const std::uint8_t kind = vertices[indices[runStart]].kind;
+            if (i < indices.size() && vertices[indices[i]].kind == kind)
+                continue;
+            (kind == UiVertex::Text ? _text : _sprite).gl.Use();
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(i - runStart), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(runStart * sizeof(std::uint32_t)));
+            runStart = i;
+        }
         glBindVertexArray(0);
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_BLEND);
@@ -135,9 +161,12 @@ public:
     }
 
 private:
-    GlProgram _program;
-    GLint _viewport = -1;
-    GLuint _sprites = 0, _font = 0, _vao = 0, _vertices = 0, _indices = 0;
+    struct Program {
+        GlProgram gl;
+        GLint viewport = -1;
+    };
+    Program _sprite, _text;
+    GLuint _spriteAtlas = 0, _font = 0, _vao = 0, _vertices = 0, _indices = 0;
     int _spritesVersion = -1;
 };
 
