@@ -3,6 +3,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shapes.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSpriteAtlas.h"
 #include "game/core/save/TemporaryFolder.h"
 
 #include <algorithm>
@@ -157,6 +160,54 @@ TEST_F(GlRendererTest, EachFaceShadesByItsOwnSlopeHoweverTheMeshIsBuiltOrMoved) 
             worst = std::max(worst, std::abs(int(image.pixels[i]) - int(expected.pixels[i])));
         }
         EXPECT_LE(worst, 3);
+    }
+}
+
+// Sprites and text take programs of their own; the list's order still decides what lies on top. Each
+// quad's uv falls where the other kind's atlas is empty, so a quad drawn by the wrong program vanishes.
+TEST_F(GlRendererTest, InterfaceDrawsSpritesAndTextInTheListsOrder) {
+    Image fontAtlas = Image::Filled(64, 64, {0, 0, 0, 255}); // outside every glyph on the left half
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 32; x < 64; ++x) {
+            fontAtlas.pixels[std::size_t(y * 64 + x) * 4] = 255; // inside on the right half
+        }
+    }
+    Result<std::unique_ptr<UiRenderer>> ui = CreateGlUiRenderer(fontAtlas);
+    ASSERT_TRUE(ui) << ui.Err().Text();
+    const UiSpriteAtlas sprites;
+    const glm::vec2 white = (sprites.White().uvMin + sprites.White().uvMax) * 0.5f;
+    const glm::vec2 glyph{0.9f, 0.9f}; // the sprite atlas is empty there
+    UiDrawList list;
+    const struct {
+        float right;
+        glm::vec4 color;
+        UiVertex::Kind kind;
+    } quads[] = {
+        {320, {1, 0, 0, 1}, UiVertex::Sprite},
+        {240, {0, 1, 0, 1}, UiVertex::Text},
+        {160, {0, 0, 1, 1}, UiVertex::Text},
+        {80, {1, 1, 0, 1}, UiVertex::Sprite},
+    };
+    for (const auto& q : quads) {
+        list.SetStyle({q.color, {0, 0, 0, 0}, q.kind, false});
+        const glm::vec2 uv = q.kind == UiVertex::Text ? glyph : white;
+        list.AddQuad({0, 0}, {q.right, 180}, uv, uv);
+    }
+    renderer->Render(frame);
+    (*ui)->Draw(list, sprites, {320, 180});
+    const Result<Image> image = renderer->ReadPixels();
+    ASSERT_TRUE(image) << image.Err().Text();
+    const struct {
+        int x;
+        glm::u8vec4 expected;
+    } columns[] = {
+        {40, {255, 255, 0, 255}}, {120, {0, 0, 255, 255}}, {200, {0, 255, 0, 255}}, {280, {255, 0, 0, 255}}};
+    for (const auto& column : columns) {
+        SCOPED_TRACE("x = " + std::to_string(column.x));
+        const glm::u8vec4 pixel = image->At(column.x, 90);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(pixel[channel], column.expected[channel], 2) << "channel " << channel;
+        }
     }
 }
 
