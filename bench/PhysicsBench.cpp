@@ -1,5 +1,6 @@
-// The physics of a loaded level: 10,000 line casts, 10,000 sphere overlaps, and one step with 300
-// dynamic and 200 kinematic bodies. Every figure's ratio is its share of a 16.7 ms frame (the
+// The physics of a loaded level: 10,000 line casts, 10,000 sphere overlaps, one step with 300
+// dynamic and 200 kinematic bodies, and one step of a battle (soldiers with eye areas and rag-dolls,
+// pooled stones). Every figure's ratio is its share of a 16.7 ms frame (the
 // baseline "Platform/Frame/Baseline" spins for one frame of CPU time); "ns/cast" and "ns/overlap" are per
 // operation.
 
@@ -8,6 +9,7 @@
 #include "PhysicsLevel.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 
@@ -140,9 +142,95 @@ void Step(benchmark::State& state) {
     SetCounter(state, "allocations/step", double(AllocationCount() - before), "per step");
 }
 
+/// A battle's physics: a dozen soldiers walking (kinematic capsules on the two sides' layers, each
+/// with its eye area, a trigger, and a rag-doll of eleven bones that rides its animation, kinematic
+/// and colliding with nothing), and four stones from the sling's pool, each loaded, launched into
+/// the field and loaded again every second.
+void Battle(benchmark::State& state) {
+    PhysicsLevel level;
+    Engine::Random random(5);
+    Engine::SceneManager& scenes = level.runtime.Scenes();
+    std::vector<Engine::SceneObject*> soldiers, bones;
+    for (int i = 0; i < 12; ++i) {
+        const bool enemy = i % 2 == 0;
+        Engine::SceneObject& soldier = scenes.CreateObject("soldier");
+        soldier.SetLayer(enemy ? 11 : 10);
+        soldier.SetPosition(RandomPoint(random, 0, 0));
+        Engine::Collider& capsule = soldier.AddBehaviour<Engine::Collider>();
+        capsule.SetCapsule(0.35f, 1.8f);
+        capsule.SetCenter({0, 0.9f, 0});
+        soldier.AddBehaviour<Engine::Rigidbody>().SetKinematic(true);
+        Engine::SceneObject& eye = scenes.CreateObject("eye", &soldier);
+        eye.SetLayer(enemy ? 14 : 15);
+        Engine::Collider& area = eye.AddBehaviour<Engine::Collider>();
+        area.SetBox({6, 2, 6});
+        area.SetTrigger(true);
+        Engine::SceneObject* parent = &soldier;
+        Engine::Rigidbody* parentBody = nullptr;
+        for (int b = 0; b < 11; ++b) {
+            Engine::SceneObject& bone = scenes.CreateObject("bone", parent);
+            bone.SetLayer(8);
+            bone.SetLocalPosition({0, b == 0 ? 1 : 0.12f, 0});
+            Engine::Collider& c = bone.AddBehaviour<Engine::Collider>();
+            c.SetCapsule(0.06f, 0.2f);
+            c.SetCenter({0, 0.06f, 0});
+            Engine::Rigidbody& body = bone.AddBehaviour<Engine::Rigidbody>();
+            body.SetKinematic(true);
+            body.SetDetectCollisions(false);
+            if (parentBody)
+                bone.AddBehaviour<Engine::Joint>().SetConnectedBody(parentBody);
+            parentBody = &body;
+            parent = &bone;
+            bones.push_back(&bone);
+        }
+        soldiers.push_back(&soldier);
+    }
+    std::vector<Engine::Rigidbody*> stones;
+    for (int i = 0; i < 4; ++i) {
+        Engine::SceneObject& stone = scenes.CreateObject("stone");
+        stone.SetLayer(9);
+        stone.AddBehaviour<Engine::Collider>().SetSphere(0.25f);
+        stones.push_back(&stone.AddBehaviour<Engine::Rigidbody>());
+    }
+    Engine::PhysicsWorld& world = level.Physics();
+    int steps = 0;
+    float t = 0;
+    auto step = [&] {
+        ++steps;
+        t += 0.02f;
+        for (std::size_t i = 0; i < soldiers.size(); ++i) {
+            const glm::vec3 p = soldiers[i]->Position();
+            soldiers[i]->SetPosition(p + glm::vec3(std::cos(t + i), 0, std::sin(t + i)) * 0.05f);
+        }
+        for (std::size_t i = 0; i < bones.size(); ++i)
+            bones[i]->SetLocalRotation(glm::angleAxis(0.3f * std::sin(4 * t + i), glm::vec3(1, 0, 0)));
+        for (std::size_t i = 0; i < stones.size(); ++i) {
+            Engine::Rigidbody& stone = *stones[i];
+            const int phase = (steps + int(i) * 12) % 50;
+            if (phase == 0) { // loaded into the sling
+                stone.SetKinematic(true);
+                stone.SetDetectCollisions(false);
+                stone.Object().SetPosition({0, 1.5f, -28});
+            } else if (phase == 10) { // launched into the field
+                stone.SetKinematic(false);
+                stone.SetDetectCollisions(true);
+                stone.SetVelocity({random.Range(-4.f, 4.f), 6, random.Range(18.f, 24.f)});
+            }
+        }
+        world.Step(0.02f);
+    };
+    for (int warm = 0; warm < 100; ++warm)
+        step();
+    const auto before = AllocationCount();
+    for (auto _ : state)
+        step();
+    SetCounter(state, "allocations/step", double(AllocationCount() - before), "per step");
+}
+
 BENCHMARK(FrameBaseline)->Name("Platform/Frame/Baseline")->Unit(benchmark::kMillisecond);
 BENCHMARK(LineCasts)->Name("Platform/Frame/LineCasts10k")->Unit(benchmark::kMillisecond);
 BENCHMARK(Overlaps)->Name("Platform/Frame/SphereOverlaps10k")->Unit(benchmark::kMillisecond);
 BENCHMARK(Step)->Name("Platform/Frame/PhysicsStep300Dynamic200Kinematic")->Unit(benchmark::kMillisecond);
+BENCHMARK(Battle)->Name("Platform/Frame/PhysicsStepBattle12Soldiers4Stones")->Unit(benchmark::kMillisecond);
 
 } // namespace
