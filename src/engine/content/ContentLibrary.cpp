@@ -215,7 +215,7 @@ void ContentLibrary::BuildScene(std::string_view name, Scene& scene) const {
     bool walkable = false;
     scene.ForEachObject([&](SceneObject& o) { walkable = walkable || o.GetBehaviour<NavGeometry>(); });
     if (walkable || loaded.navigation)
-        NavMesh::Of(scene).Bake(loaded.navigation.value_or(NavBakeSettings{}));
+        NavMesh::Of(scene).Bake(loaded.navigation.value_or(NavBakeSettings{}), &_navBakes);
 }
 
 bool ContentLibrary::IsAttachedType(std::type_index type) const {

@@ -3,6 +3,7 @@
 #include "engine/content/ContentRegistry.h"
 #include "engine/core/Result.h"
 #include "engine/json/JsonReader.h"
+#include "engine/nav/NavBakeCache.h"
 #include "engine/nav/NavBakeSettings.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/scene/Template.h"
@@ -60,7 +61,8 @@ public:
     std::vector<std::string> SceneNames() const;
 
     /// Makes every scene loadable by name: a load builds its objects, wakes them and bakes its
-    /// navigation mesh when it has walkable geometry. The library must outlive the manager's use.
+    /// navigation mesh when it has walkable geometry (or opens the one it baked from the same
+    /// geometry before). The library must outlive the manager's use.
     void RegisterScenes(SceneManager& scenes) const;
     /// What a registered scene does when it loads.
     void BuildScene(std::string_view name, Scene& scene) const;
@@ -85,6 +87,7 @@ private:
     PhysicsSettings _physics;
     std::map<std::string, std::unique_ptr<LoadedTemplate>, std::less<>> _templates;
     std::map<std::string, std::unique_ptr<LoadedScene>, std::less<>> _scenes;
+    mutable NavBakeCache _navBakes; ///< A level played again opens the mesh it baked the first time.
 };
 
 } // namespace Engine

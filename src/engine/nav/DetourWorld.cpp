@@ -1,7 +1,9 @@
 #include "engine/nav/DetourWorld.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -42,7 +44,7 @@ rcConfig ConfigFor(const NavInput& input, const NavBakeSettings& s) {
 
 } // namespace
 
-Status DetourWorld::Build(const NavInput& input, const NavBakeSettings& settings) {
+Result<NavMeshData> DetourWorld::Bake(const NavInput& input, const NavBakeSettings& settings) {
     rcContext context(false);
     rcConfig config = ConfigFor(input, settings);
     const int vertexCount = static_cast<int>(input.vertices.size() / 3);
@@ -122,9 +124,21 @@ Status DetourWorld::Build(const NavInput& input, const NavBakeSettings& settings
         return Error{"", "the navigation mesh data", "at most 65535 vertices for one tile",
                      fmt::format("{} vertices", polys->nverts)};
     }
+    NavMeshData baked{{data, data + size}, polys->npolys};
+    dtFree(data);
+    return baked;
+}
+
+Status DetourWorld::Open(const NavMeshData& data, const NavBakeSettings& settings) {
+    // The mesh keeps and frees its own copy: the cached data stays for the next load.
+    const int size = static_cast<int>(data.bytes.size());
+    auto* copy = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!copy)
+        return Error{"", "the navigation mesh", fmt::format("{} bytes that can be allocated", size), ""};
+    std::copy(data.bytes.begin(), data.bytes.end(), copy);
     mesh.reset(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
+    if (!mesh || dtStatusFailed(mesh->init(copy, size, DT_TILE_FREE_DATA))) {
+        dtFree(copy);
         return Error{"", "the navigation mesh", "a mesh that can be initialised", ""};
     }
     query.reset(dtAllocNavMeshQuery());
@@ -141,7 +155,7 @@ Status DetourWorld::Build(const NavInput& input, const NavBakeSettings& settings
     avoidance.adaptiveDepth = 2;
     crowd->setObstacleAvoidanceParams(0, &avoidance);
     filter.setIncludeFlags(walkFlag);
-    polygons = polys->npolys;
+    polygons = data.polygons;
     return {};
 }
 

@@ -3,6 +3,7 @@
 // The Detour side of NavMesh. Private to engine/nav: no public header includes it.
 
 #include "engine/core/Result.h"
+#include "engine/nav/NavBakeCache.h"
 #include "engine/nav/NavBakeSettings.h"
 
 #include <DetourCrowd.h>
@@ -19,6 +20,20 @@ struct NavInput {
     std::vector<float> vertices; ///< x, y, z per vertex.
     std::vector<int> triangles;
     std::vector<unsigned char> walkable; ///< Per triangle: 1 walkable ground, 0 obstacle.
+
+    bool operator==(const NavInput&) const = default;
+};
+
+/// A baked navigation mesh, as Detour stores one tile.
+struct NavMeshData {
+    std::vector<unsigned char> bytes;
+    int polygons = 0;
+};
+
+struct NavBakeCache::Entry {
+    NavInput input;
+    NavBakeSettings settings;
+    NavMeshData data;
 };
 
 struct DetourDeleter {
@@ -29,8 +44,10 @@ struct DetourDeleter {
 
 class DetourWorld {
 public:
-    /// Bakes `input`; an error naming the step when Recast or Detour fails.
-    Status Build(const NavInput& input, const NavBakeSettings& settings);
+    /// Bakes `input` into mesh data; an error naming the step when Recast or Detour fails.
+    static Result<NavMeshData> Bake(const NavInput& input, const NavBakeSettings& settings);
+    /// Opens baked data: the mesh, its query and a crowd as `settings` say.
+    Status Open(const NavMeshData& data, const NavBakeSettings& settings);
 
     /// The polygon nearest `position` within a box of half size `extents`, and the point on it.
     dtPolyRef Nearest(const float* position, const float* extents, float* nearest) const;

@@ -17,6 +17,8 @@ struct NavBakeSettings {
 
     /// Reads a "navigation" object (every member optional); throws JsonException on a fault.
     static NavBakeSettings FromJson(const JsonNode& node);
+
+    bool operator==(const NavBakeSettings&) const = default;
 };
 
 } // namespace Engine

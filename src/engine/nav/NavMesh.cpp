@@ -106,7 +106,24 @@ int NavMesh::PolygonCount() const {
     return _detour->polygons;
 }
 
-bool NavMesh::Bake(const NavBakeSettings& settings) {
+const NavMeshData* NavMesh::Cached(const NavInput& input, const NavBakeSettings& settings,
+                                   const NavBakeCache* cache) {
+    if (!cache)
+        return nullptr;
+    for (const auto& entry : cache->_entries)
+        if (entry->settings == settings && entry->input == input)
+            return &entry->data;
+    return nullptr;
+}
+
+void NavMesh::Keep(NavInput input, const NavBakeSettings& settings, NavMeshData data, NavBakeCache& cache) {
+    if (cache._entries.size() >= NavBakeCache::capacity)
+        cache._entries.erase(cache._entries.begin());
+    cache._entries.push_back(std::make_unique<NavBakeCache::Entry>(
+        NavBakeCache::Entry{std::move(input), settings, std::move(data)}));
+}
+
+bool NavMesh::Bake(const NavBakeSettings& settings, NavBakeCache* cache) {
     const auto started = std::chrono::steady_clock::now();
     for (NavAgent* agent : _agents)
         agent->_crowdIndex = -1; // the old crowd goes with the old mesh
@@ -125,9 +142,16 @@ bool NavMesh::Bake(const NavBakeSettings& settings) {
             }
     });
     _detour = std::make_unique<DetourWorld>();
-    const Status built = anyWalkable
-                             ? _detour->Build(input, settings)
-                             : Error{"", "the scene", "walkable geometry marked with a collider", "none"};
+    const NavMeshData* cached = Cached(input, settings, cache);
+    Status built = Error{"", "the scene", "walkable geometry marked with a collider", "none"};
+    if (cached) {
+        built = _detour->Open(*cached, settings);
+    } else if (anyWalkable) {
+        Result<NavMeshData> baked = DetourWorld::Bake(input, settings);
+        built = baked ? _detour->Open(*baked, settings) : Status(baked.Err());
+        if (built && cache)
+            Keep(input, settings, std::move(baked).Value(), *cache);
+    }
     if (!built) {
         _detour = std::make_unique<DetourWorld>();
         Log::Error("Navigation: the navigation mesh of \"{}\" was not baked: {}", _scene.Name(),
@@ -136,8 +160,9 @@ bool NavMesh::Bake(const NavBakeSettings& settings) {
     }
     _bakeMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    Log::Info("Navigation: the navigation mesh of \"{}\" baked in {:.1f} ms: {} polygons from {} triangles",
-              _scene.Name(), _bakeMilliseconds, _detour->polygons, input.triangles.size() / 3);
+    Log::Info("Navigation: the navigation mesh of \"{}\" {} in {:.1f} ms: {} polygons from {} triangles",
+              _scene.Name(), cached ? "opened from an earlier bake" : "baked", _bakeMilliseconds,
+              _detour->polygons, input.triangles.size() / 3);
     for (NavAgent* agent : _agents)
         Join(*agent);
     return true;

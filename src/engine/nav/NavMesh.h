@@ -10,6 +10,9 @@ namespace Engine {
 
 class DetourWorld;
 class NavAgent;
+class NavBakeCache;
+struct NavInput;
+struct NavMeshData;
 class Runtime;
 class Scene;
 
@@ -29,8 +32,9 @@ public:
     static void Install(Runtime& runtime);
 
     /// Bakes the mesh from the active NavGeometry of the scene and logs the time it took; agents
-    /// already enabled join the crowd. False (logged) when nothing walkable was baked.
-    bool Bake(const NavBakeSettings& settings);
+    /// already enabled join the crowd. False (logged) when nothing walkable was baked. With a
+    /// cache, geometry and settings baked before open the mesh kept there, and a new bake is kept.
+    bool Bake(const NavBakeSettings& settings, NavBakeCache* cache = nullptr);
     bool IsBaked() const;
     const NavBakeSettings& Settings() const { return _settings; }
     int PolygonCount() const;
@@ -56,6 +60,9 @@ private:
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
     void Join(NavAgent& agent);
+    static const NavMeshData* Cached(const NavInput& input, const NavBakeSettings& settings,
+                                     const NavBakeCache* cache);
+    static void Keep(NavInput input, const NavBakeSettings& settings, NavMeshData data, NavBakeCache& cache);
 
     Scene& _scene;
     NavBakeSettings _settings;

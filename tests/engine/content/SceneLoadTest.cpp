@@ -55,6 +55,19 @@ TEST_F(SceneLoadTest, ALoadedSceneHasItsObjectsReferencesPhysicsAndABakedMesh) {
     EXPECT_EQ(hit.object->Name(), "Door");
 }
 
+TEST_F(SceneLoadTest, ASceneLoadedAgainOpensTheMeshItBakedTheFirstTime) {
+    ASSERT_TRUE(library.AddScene("Field", field));
+    library.RegisterScenes(Scenes());
+    LogCapture log;
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(Scenes().LoadScene("Field"));
+        Frames(1);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Info, "baked in"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "opened from an earlier bake"), 1);
+    EXPECT_TRUE(Scenes().Active().FindRoot("Walker")->GetBehaviour<NavAgent>()->IsOnNavMesh());
+}
+
 TEST_F(SceneLoadTest, SceneFaultsNameTheFileThePathAndWhatWasExpected) {
     const ContentFault cases[] = {
         {R"({"objects": [{"behaviours": [{"type": "Holder", "hit": "Dor"}]}]})",

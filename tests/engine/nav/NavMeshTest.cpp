@@ -1,6 +1,7 @@
 #include "engine/nav/NavMesh.h"
 
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavBakeCache.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneTestSupport.h"
@@ -165,6 +166,74 @@ TEST_F(NavFixture, AgentsEnabledBeforeTheBakeJoinTheCrowdWhenItIsBaked) {
     EXPECT_FALSE(agent.IsOnNavMesh());
     ASSERT_TRUE(Mesh().Bake({}));
     EXPECT_TRUE(agent.IsOnNavMesh());
+}
+
+TEST_F(NavFixture, ABakeWithACacheOpensTheMeshOfTheSameGeometryAndSettingsAndBakesAnyOther) {
+    SceneObject& block = *Scenes().Active().FindRoot("block");
+    NavBakeSettings wider;
+    wider.agentRadius = 1.5f;
+    struct Case {
+        const char* change;
+        glm::vec3 blockAt;
+        NavBakeSettings settings;
+        bool opened;
+        bool groundBesideTheBlockWalkable;
+    };
+    const Case cases[] = {
+        {"nothing", {0, 1, 0}, {}, true, false},
+        {"the block moved away", {12, 1, 12}, {}, false, true},
+        {"the agents are wider", {0, 1, 0}, wider, false, false},
+    };
+    for (const Case& c : cases) {
+        NavBakeCache cache;
+        block.SetPosition({0, 1, 0});
+        ASSERT_TRUE(Mesh().Bake({}, &cache));
+        block.SetPosition(c.blockAt);
+        LogCapture log;
+        ASSERT_TRUE(Mesh().Bake(c.settings, &cache)) << c.change;
+        EXPECT_EQ(log.Count(LogLevel::Info, "opened from an earlier bake in"), c.opened ? 1 : 0) << c.change;
+        EXPECT_EQ(log.Count(LogLevel::Info, "baked in"), c.opened ? 0 : 1) << c.change;
+        EXPECT_EQ(cache.Size(), c.opened ? 1u : 2u) << c.change;
+        glm::vec3 p;
+        EXPECT_EQ(Mesh().SamplePosition({2, 0, 0}, 0.3f, p), c.groundBesideTheBlockWalkable) << c.change;
+        EXPECT_FLOAT_EQ(Mesh().Settings().agentRadius, c.settings.agentRadius) << c.change;
+    }
+}
+
+TEST_F(NavFixture, AnOpenedMeshWalksAnAgentExactlyAsTheBakedOne) {
+    auto walk = [&](NavBakeCache& cache) {
+        EXPECT_TRUE(Mesh().Bake({}, &cache));
+        NavAgent& agent = Agent({-10, 0, 3});
+        agent.SetSpeed(4);
+        EXPECT_TRUE(agent.SetDestination({10, 0, -3}));
+        Frames(120);
+        const glm::vec3 at = agent.Object().Position();
+        agent.SetEnabled(false);
+        return at;
+    };
+    NavBakeCache cache;
+    const glm::vec3 baked = walk(cache);
+    const glm::vec3 opened = walk(cache);
+    EXPECT_EQ(cache.Size(), 1u);
+    EXPECT_GT(glm::distance(baked, glm::vec3(-10, 0, 3)), 5.f) << "it walked";
+    EXPECT_EQ(opened, baked);
+}
+
+TEST_F(NavFixture, TheCacheKeepsOnlyItsLastBakes) {
+    NavBakeCache cache;
+    SceneObject& block = *Scenes().Active().FindRoot("block");
+    LogCapture log;
+    for (std::size_t i = 0; i <= NavBakeCache::capacity; ++i) {
+        block.SetPosition({static_cast<float>(i), 1, 0});
+        ASSERT_TRUE(Mesh().Bake({}, &cache));
+    }
+    EXPECT_EQ(cache.Size(), NavBakeCache::capacity);
+    block.SetPosition({0, 1, 0}); // the first, pushed out by the last
+    ASSERT_TRUE(Mesh().Bake({}, &cache));
+    block.SetPosition({static_cast<float>(NavBakeCache::capacity), 1, 0});
+    ASSERT_TRUE(Mesh().Bake({}, &cache));
+    EXPECT_EQ(log.Count(LogLevel::Info, "baked in"), NavBakeCache::capacity + 2);
+    EXPECT_EQ(log.Count(LogLevel::Info, "opened from an earlier bake"), 1);
 }
 
 TEST(NavMeshBakeTest, ASceneWithoutWalkableGeometryIsNotBakedAndSaysSo) {

@@ -1,0 +1,10 @@
+#include "engine/nav/NavBakeCache.h"
+
+#include "engine/nav/DetourWorld.h"
+
+namespace Engine {
+
+NavBakeCache::NavBakeCache() = default;
+NavBakeCache::~NavBakeCache() = default;
+
+} // namespace Engine
