@@ -7,4 +7,12 @@ namespace Bench {
 /// Number of heap allocations (every form of operator new) made by the benchmark binary so far.
 std::uint64_t AllocationCount();
 
+/// While on, each allocation's call stack is recorded (up to a fixed number of distinct stacks,
+/// without allocating) so that PrintAllocationStacks can tell where they come from.
+void TraceAllocationStacks(bool on);
+
+/// Writes each recorded call stack with its count divided by `frames` to standard error, most
+/// frequent first, and forgets them. Symbolise the addresses with addr2line -Cfipe on the binary.
+void PrintAllocationStacks(double frames);
+
 } // namespace Bench

@@ -5,7 +5,8 @@
 // - Game/SteadyBattle: heap allocations per frame in the battle of the last of the first 27 levels
 //   (the fullest of them) once a dozen enemies are on the field, for the whole frame and for the
 //   bot's own part of it, over up to ten seconds of play while the battle lasts (the level's end,
-//   with its screens and advertising, is not steady play).
+//   with its screens and advertising, is not steady play). With SLINGSHOT_BENCH_ALLOCATION_STACKS
+//   set, it also writes the call stack of each of those allocations to standard error.
 // - Game/Rendered: the same battle drawn at 1280x720 uncapped, each frame ended with glFinish:
 //   milliseconds per frame (mean and 99th percentile) and their share of 16.7 ms. Needs a GL
 //   context: run under `xvfb-run -a -s '-screen 0 1280x720x24'`, or without an X server through
@@ -156,14 +157,19 @@ void SteadyBattle(benchmark::State& state) {
         constexpr int kMostFrames = 600;
         std::size_t characters = 0;
         int frames = 0;
+        const bool traced = std::getenv("SLINGSHOT_BENCH_ALLOCATION_STACKS") != nullptr;
+        Bench::TraceAllocationStacks(traced);
         const std::uint64_t before = Bench::AllocationCount();
         for (; frames < kMostFrames && InTheBattle(game.Bot()->View()); ++frames) {
             game.GetRuntime().Frame(kDt, kDt, false);
             characters += game.Bot()->View().enemies.size() + std::size_t(game.Bot()->View().players);
         }
         const double all = double(Bench::AllocationCount() - before);
+        Bench::TraceAllocationStacks(false);
         if (frames == 0)
             return std::vector<double>{};
+        if (traced)
+            Bench::PrintAllocationStacks(frames);
         return std::vector<double>{all / frames, double(bot) / frames, double(characters) / frames,
                                    double(frames)};
     });

@@ -2,10 +2,10 @@
 
 #include "ecs/Entity.h"
 #include "engine/scene/Ref.h"
+#include "game/core/InlineList.h"
 #include "game/views/ViewsFwd.h"
 
 #include <cstdint>
-#include <vector>
 
 // Records of soldiers: identity, health, perception and AI.
 namespace Client::Components {
@@ -44,7 +44,8 @@ struct EyeAreaCollision {
         Engine::Ref<Engine::Collider> collider;
         bool entered = false; ///< Entered; else left.
     };
-    std::vector<Report> reports;
+    /// The record is made and removed every frame; a few reports fit without a heap allocation.
+    Tavrine::InlineList<Report, 8> reports;
 };
 
 struct Ai {

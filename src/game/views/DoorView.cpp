@@ -25,34 +25,51 @@ void DoorView::Update() {
     leaf->SetLocalPosition(_rest + glm::vec3(swing, 0, swing * 0.5f));
 }
 
-Engine::SceneObject* DoorView::MakeDamagedLeaf() {
-    if (Engine::SceneObject* leaf = _leaf.Get())
-        return leaf;
-    if (damageStages.empty() || !damageStages.front())
-        return nullptr;
-    Engine::SceneObject& leaf =
-        Shared().Get<Engine::SceneManager>().Instantiate(*damageStages.front(), &Object());
+void DoorView::Start() {
+    MakeDamageStages();
+}
+
+void DoorView::MakeDamageStages() {
+    if (_leaf.Get() || damageStages.empty() || !damageStages.front())
+        return;
+    Engine::SceneManager& scenes = Shared().Get<Engine::SceneManager>();
+    Engine::SceneObject& leaf = scenes.Instantiate(*damageStages.front(), &Object());
     const Engine::SceneObject* place = intactParts.empty() ? nullptr : intactParts.front().Get();
     _rest = place ? place->LocalPosition() : glm::vec3(0);
     leaf.SetLocalPosition(_rest);
-    for (const Engine::ObjectRef& part : intactParts)
-        if (Engine::SceneObject* object = part.Get())
-            object->SetActive(false);
+    _markObjects.clear();
+    _markObjects.reserve(damageStages.size() - 1);
+    for (std::size_t stage = 1; stage < damageStages.size(); ++stage) {
+        Engine::SceneObject* mark = nullptr;
+        if (const Engine::Template* prefab = damageStages[stage]) {
+            mark = &scenes.Instantiate(*prefab, &leaf);
+            mark->SetActive(false);
+        }
+        _markObjects.emplace_back(mark);
+    }
+    leaf.SetActive(false);
     _leaf = &leaf;
-    return &leaf;
 }
 
 void DoorView::ShowDamage(float healthFraction) {
-    Engine::SceneObject* leaf = MakeDamagedLeaf();
+    MakeDamageStages();
+    Engine::SceneObject* leaf = _leaf.Get();
     if (!leaf)
         return;
+    if (!_hit) {
+        for (const Engine::ObjectRef& part : intactParts)
+            if (Engine::SceneObject* object = part.Get())
+                object->SetActive(false);
+        leaf->SetActive(true);
+        _hit = true;
+    }
     _shake = kShakeSeconds;
     const std::size_t marks = damageStages.size() - 1;
     const float lost = 1.0f - std::clamp(healthFraction, 0.0f, 1.0f);
     const auto due = std::min(marks, std::size_t(lost * float(marks + 1) + 1e-4f));
     for (; _marks < due; ++_marks)
-        if (const Engine::Template* mark = damageStages[_marks + 1])
-            Shared().Get<Engine::SceneManager>().Instantiate(*mark, leaf);
+        if (Engine::SceneObject* mark = _markObjects[_marks].Get())
+            mark->SetActive(true);
 }
 
 void DoorView::Break() {

@@ -13,8 +13,9 @@ class Template;
 namespace Client {
 
 /// The player's door as it looks: it shakes at every hit, shows more of its damage as its health
-/// falls, and bursts into splinters when it breaks. The look of a damaged door is made at the first
-/// hit, so that a door that stands adds nothing to the level until then.
+/// falls, and bursts into splinters when it breaks. The damaged leaf and its marks are made asleep
+/// when the door starts, so that a hit in the battle only wakes them; until the first hit they are
+/// inactive and a door that stands shows, simulates and draws nothing of them.
 class DoorView : public Engine::Behaviour {
 public:
     static constexpr float kShakeSeconds = 0.3f; ///< How long one hit shakes the door.
@@ -28,20 +29,24 @@ public:
     /// The splinters, made where the door stood when it breaks.
     const Engine::Template* breakFx = nullptr;
 
+    void Start() override;
     void Update() override;
     /// A hit that left `healthFraction` (0 to 1) of the door's health.
     void ShowDamage(float healthFraction);
     /// The door breaks: its splinters fly where it stood; the caller then hides the door.
     void Break();
     /// The damaged leaf once the door has been hit, or nullptr.
-    Engine::SceneObject* DamagedLeaf() const { return _leaf.Get(); }
+    Engine::SceneObject* DamagedLeaf() const { return _hit ? _leaf.Get() : nullptr; }
     /// The marks laid on the damaged leaf so far.
     std::size_t MarksShown() const { return _marks; }
 
 private:
-    Engine::SceneObject* MakeDamagedLeaf();
+    /// Makes the damaged leaf and its marks, all inactive, unless they are made already.
+    void MakeDamageStages();
 
     Engine::ObjectRef _leaf;
+    std::vector<Engine::ObjectRef> _markObjects; ///< One per later damage stage; null where it names none.
+    bool _hit = false;
     glm::vec3 _rest{0};
     float _shake = 0; ///< Seconds of shaking left.
     std::size_t _marks = 0;

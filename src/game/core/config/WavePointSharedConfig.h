@@ -49,6 +49,18 @@ struct WavePointSharedConfig {
             }
             return 0;
         }
+        /// The most soldiers `Get` returns for those arguments, found without a draw.
+        std::int32_t Most(std::int32_t startCount, std::int32_t playerUnitsLevel) const {
+            if (needPlayerUnitsLevelForApply >= playerUnitsLevel)
+                return startCount;
+            switch (method) {
+            case Method::A_StartCount_PlayerUnitsLevel:
+                return methodAConfig.GetCount(startCount, playerUnitsLevel);
+            case Method::B_PlayerUnitsLevel_Random:
+                return playerUnitsLevel + std::max(methodBConfig.termMax - 1, methodBConfig.termMin);
+            }
+            return 0;
+        }
     };
 
     GetWaveUnitsCountConfig getWaveUnitsCountConfig;

@@ -16,6 +16,10 @@ public:
         return GetPoolContainer(prefab).Get();
     }
     PoolContainer& GetPoolContainer(const Engine::Template& prefab);
+    /// Makes sure `count` instances of the template are idle (PoolContainer::Reserve).
+    void Reserve(const Engine::Template& prefab, std::size_t count) {
+        GetPoolContainer(prefab).Reserve(count);
+    }
     /// Recycles an instance into the container that made it; an object no pool made is logged
     /// ("Invalid Object for pool") and destroyed.
     void Destroy(Engine::SceneObject& instance);
@@ -25,14 +29,16 @@ private:
     std::unordered_map<const Engine::Template*, Engine::Ref<PoolContainer>> _pools;
 };
 
-/// The process's pools of effects over heads, slingshot rag-dolls, and projectiles.
+/// The process's pools of effects over heads, slingshot rag-dolls, projectiles, and the enemy
+/// soldiers that each level builds asleep when it loads for its waves to wake.
 struct PoolService {
     explicit PoolService(Engine::SceneManager& scenes)
-        : fx(scenes), ragdollPool(scenes), projectile(scenes) {}
+        : fx(scenes), ragdollPool(scenes), projectile(scenes), soldiers(scenes) {}
 
     Pool fx;
     Pool ragdollPool;
     Pool projectile;
+    Pool soldiers;
 };
 
 } // namespace Tavrine

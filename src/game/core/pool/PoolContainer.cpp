@@ -17,11 +17,8 @@ PoolContainer& PoolContainer::CreatePool(Engine::SceneManager& scenes, const Eng
 
 Engine::SceneObject& PoolContainer::Get() {
     const auto& idle = Object().Children();
-    if (idle.empty()) {
-        Engine::SceneObject& instance = Shared().Get<Engine::SceneManager>().Instantiate(*_prefab);
-        instance.AddBehaviour<PoolObject>().container = this;
-        return instance;
-    }
+    if (idle.empty())
+        return Build(nullptr);
     Engine::SceneObject& instance = *idle.back();
     // The holder lives in the persistent scene; an instance in use belongs to the level. It is moved
     // there before it wakes, so that its bodies, colliders and joints join the level's physics, not
@@ -31,6 +28,17 @@ Engine::SceneObject& PoolContainer::Get() {
     instance.SetParent(nullptr);
     Shared().Get<Engine::SceneManager>().MoveToActiveScene(instance);
     instance.SetActive(active);
+    return instance;
+}
+
+void PoolContainer::Reserve(std::size_t count) {
+    while (IdleCount() < count)
+        Build(&Object());
+}
+
+Engine::SceneObject& PoolContainer::Build(Engine::SceneObject* parent) {
+    Engine::SceneObject& instance = Shared().Get<Engine::SceneManager>().Instantiate(*_prefab, parent);
+    instance.AddBehaviour<PoolObject>().container = this;
     return instance;
 }
 

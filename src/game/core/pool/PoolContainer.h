@@ -25,6 +25,10 @@ public:
     /// as it was recycled: the caller sets its place, parent and the rest.
     Engine::SceneObject& Get();
     template <class T> T* Get() { return Get().GetBehaviour<T>(); }
+    /// Builds idle instances until `count` are idle. They are built asleep, under the inactive holder:
+    /// nothing of them wakes (no Awake, no draw from the game's random numbers, no physics) before
+    /// `Get` hands one out, which then wakes as a new instance would.
+    void Reserve(std::size_t count);
     /// Makes the instance an idle child of the holder.
     void Recycle(PoolObject& poolObject);
 
@@ -32,6 +36,9 @@ public:
     std::size_t IdleCount() const { return Object().Children().size(); }
 
 private:
+    /// A new instance of the template under `parent` (nullptr: a root of the active scene).
+    Engine::SceneObject& Build(Engine::SceneObject* parent);
+
     const Engine::Template* _prefab = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "game/components/Idents.h"
 #include "game/core/GameService.h"
 #include "game/core/config/Config.h"
+#include "game/core/pool/Pool.h"
 #include "game/views/CharacterView.h"
 #include "game/views/EyeArea.h"
 #include "game/views/HealthBar_InstanceCanvas.h"
@@ -24,14 +25,15 @@ using namespace Components;
 
 Ecs::Entity CreateCharacter(Ecs::World& world, GameService& gameService, const Config& config,
                             Engine::SceneManager& scenes, const Engine::Template& prefab,
-                            const glm::vec3& position, const glm::quat& rotation, std::int32_t teamId) {
+                            const glm::vec3& position, const glm::quat& rotation, std::int32_t teamId,
+                            Tavrine::Pool* soldiers) {
     std::vector<Engine::ObjectRef>* team = gameService.GetCharacterTransforms(teamId);
     if (!team || std::size_t(teamId) >= config.selfLayer.size()) {
         Engine::Log::Error("CreateCharacter \"{}\": team {} has no list or no layer (Config.selfLayer)",
                            prefab.Name(), teamId);
         return Ecs::NullEntity;
     }
-    Engine::SceneObject& object = scenes.Instantiate(prefab);
+    Engine::SceneObject& object = soldiers ? soldiers->Instantiate(prefab) : scenes.Instantiate(prefab);
     CharacterView* view = object.GetBehaviour<CharacterView>();
     const std::string missing = view ? view->MissingParts() : "a CharacterView on its root";
     if (!missing.empty()) {

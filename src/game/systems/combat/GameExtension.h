@@ -16,6 +16,9 @@ namespace Engine {
 class SceneManager;
 class Template;
 } // namespace Engine
+namespace Tavrine {
+class Pool;
+}
 
 namespace Client {
 
@@ -35,10 +38,12 @@ namespace Systems::GameExtension {
 /// Creates a soldier of `teamId` (0 or 1) from a template whose root carries a CharacterView, at
 /// `position` and `rotation`, and registers it with its team. A template that lacks a required
 /// part makes no character: the error names the template and the part, and the null entity is
-/// returned.
+/// returned. With `soldiers`, the instance is taken from that pool (one built asleep when the level
+/// loaded wakes then as a new instance would), else it is instantiated.
 Ecs::Entity CreateCharacter(Ecs::World& world, GameService& gameService, const Config& config,
                             Engine::SceneManager& scenes, const Engine::Template& prefab,
-                            const glm::vec3& position, const glm::quat& rotation, std::int32_t teamId);
+                            const glm::vec3& position, const glm::quat& rotation, std::int32_t teamId,
+                            Tavrine::Pool* soldiers = nullptr);
 
 /// The index of the entry nearest `position` (ties to the earlier), skipping `ignore`; the first
 /// entry met that is nearer than all before it and closer than `minDistanceForBreak` ends the

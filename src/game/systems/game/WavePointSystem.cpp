@@ -13,9 +13,11 @@
 #include "game/components/WavePoint.h"
 #include "game/core/GameService.h"
 #include "game/core/config/Config.h"
+#include "game/core/pool/Pool.h"
 #include "game/core/save/UpgradeSaves.h"
 #include "game/systems/combat/GameExtension.h"
 #include "game/views/EnemyWavePoint.h"
+#include "game/views/SceneData.h"
 
 #include <algorithm>
 
@@ -30,6 +32,35 @@ void WavePointSystem::Inject(const Ecs::Shared& shared) {
     _scenes = &shared.Get<Engine::SceneManager>();
     _random = &shared.Get<Engine::Random>();
     _time = &shared.Get<Engine::Time>();
+    if (Tavrine::PoolService* pools = shared.Find<Tavrine::PoolService>())
+        _soldiers = &pools->soldiers;
+    _sceneData = shared.Find<SceneData>();
+}
+
+void WavePointSystem::Init(Ecs::Systems&) {
+    if (!_soldiers || !_sceneData)
+        return;
+    std::vector<std::pair<const Engine::Template*, std::size_t>> needs;
+    const auto count = [&](const EnemyWavePoint* point) {
+        if (!point)
+            return;
+        for (const EnemyWavePoint::Item& wave : point->list) {
+            if (!wave.prefab)
+                continue;
+            const auto soldiers = std::size_t(MostSpawnCount(*point, wave.count, wave.ignoreOverrideCount));
+            const auto known = std::find_if(needs.begin(), needs.end(),
+                                            [&](const auto& need) { return need.first == wave.prefab; });
+            if (known == needs.end())
+                needs.emplace_back(wave.prefab, soldiers);
+            else
+                known->second += soldiers;
+        }
+    };
+    count(_sceneData->enemyWavePoint.Get());
+    for (const Engine::Ref<EnemyWavePoint>& point : _sceneData->enemyWavePoints)
+        count(point.Get());
+    for (const auto& [prefab, soldiers] : needs)
+        _soldiers->Reserve(*prefab, soldiers);
 }
 
 void WavePointSystem::Run(Ecs::Systems& systems) {
@@ -82,6 +113,15 @@ std::int32_t WavePointSystem::GetSpawnCount(const WavePoint& point, std::int32_t
     return std::clamp(n, 0, kMaxSpawnCount);
 }
 
+std::int32_t WavePointSystem::MostSpawnCount(const EnemyWavePoint& point, std::int32_t count,
+                                             bool ignoreOverrideCount) const {
+    if (!point.useIncrementWaveCountWithLevel || ignoreOverrideCount)
+        return std::max(count, 0);
+    const std::int32_t n =
+        _config->wavePointSharedConfig.getWaveUnitsCountConfig.Most(count, _upgradeSaves->unitsLevel);
+    return std::clamp(n, 0, kMaxSpawnCount);
+}
+
 void WavePointSystem::Release(Ecs::World& world, const EnemyWavePoint& view, std::int32_t index,
                               std::int32_t count) {
     const Engine::Template* prefab = view.list[std::size_t(index)].prefab;
@@ -95,7 +135,7 @@ void WavePointSystem::Release(Ecs::World& world, const EnemyWavePoint& view, std
         const glm::vec3 position = at.Position() + at.Right() * _random->Range(-kSpread, kSpread);
         if (Ecs::IsAlive(Systems::GameExtension::CreateCharacter(world, *_gameService, *_config, *_scenes,
                                                                  *prefab, position, at.Rotation(),
-                                                                 Idents::Team::EnemyId)))
+                                                                 Idents::Team::EnemyId, _soldiers)))
             ++_gameService->enemiesReleased;
     }
 }

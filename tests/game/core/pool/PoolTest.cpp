@@ -60,6 +60,32 @@ TEST_F(PoolTest, AnObjectNoPoolMadeIsLoggedAndDestroyed) {
     EXPECT_FALSE(ref.Alive());
 }
 
+/// Counts the moments of its life, to tell an instance that woke from one built asleep.
+struct Wakes : Engine::Behaviour {
+    static inline int awakened = 0;
+    void Awake() override { ++awakened; }
+};
+
+TEST_F(PoolTest, ReservedInstancesSleepUntilTakenAndWakeAsNewOnes) {
+    Wakes::awakened = 0;
+    Engine::Template woken{"Woken", [](Engine::SceneObject& root) { root.AddBehaviour<Wakes>(); }};
+    Pool pool(scenes);
+    pool.Reserve(woken, 3);
+    pool.Reserve(woken, 2); // already enough idle: builds nothing
+    EXPECT_EQ(pool.GetPoolContainer(woken).IdleCount(), 3u);
+    EXPECT_EQ(Wakes::awakened, 0) << "built asleep";
+    Engine::SceneObject& taken = pool.Instantiate(woken);
+    EXPECT_EQ(Wakes::awakened, 1);
+    EXPECT_TRUE(taken.ActiveInHierarchy());
+    EXPECT_EQ(taken.Parent(), nullptr);
+    EXPECT_EQ(&taken.GetScene(), &scenes.Active());
+    pool.Destroy(taken);
+    pool.Reserve(woken, 3);
+    EXPECT_EQ(pool.GetPoolContainer(woken).IdleCount(), 3u) << "a recycled one counts as idle";
+    EXPECT_EQ(&pool.Instantiate(woken), &taken) << "the recycled one is taken first";
+    EXPECT_EQ(Wakes::awakened, 1) << "it woke once, when first taken";
+}
+
 TEST_F(PoolTest, IdleInstancesSurviveSceneLoads) {
     scenes.Register("Level", [](Engine::Scene&) {});
     Pool pool(scenes);
@@ -109,6 +135,16 @@ TEST_F(PooledBodyTest, AReusedBodyMeetsTheGroundOfTheLevel) {
     ASSERT_EQ(&reused, &first);
     EXPECT_EQ(&reused.GetScene(), &scenes.Active());
     EXPECT_NEAR(DropAndSettle(reused), 0.2f, 0.05f);
+}
+
+TEST_F(PooledBodyTest, AReservedBodyMeetsTheGroundOfALevelLoadedAfterIt) {
+    Pool pool(scenes);
+    pool.Reserve(ball, 1);
+    scenes.LoadScene("Level");
+    EndFrame();
+    Engine::SceneObject& reserved = pool.Instantiate(ball);
+    EXPECT_EQ(&reserved.GetScene(), &scenes.Active());
+    EXPECT_NEAR(DropAndSettle(reserved), 0.2f, 0.05f);
 }
 
 TEST_F(PooledBodyTest, AnInstanceInUseWhenTheLevelEndsIsUnloadedWithIt) {

@@ -289,6 +289,12 @@ TEST_F(BattleStepsTest, TheDoorShakesAtEachHitShowsItsDamageInStagesAndBreaksInt
     Frame();
     EXPECT_TRUE(whole.ActiveSelf());
     EXPECT_EQ(view.DamagedLeaf(), nullptr) << "a door never hit is the whole door";
+    const auto active = [](const Engine::SceneObject& parent) {
+        return std::size_t(
+            std::count_if(parent.Children().begin(), parent.Children().end(),
+                          [](const Engine::SceneObject* c) { return c->ActiveInHierarchy(); }));
+    };
+    EXPECT_EQ(active(*sceneData->door), 1u) << "the damaged leaf waits asleep beside the whole one";
     struct Hit {
         std::int32_t amount;
         std::size_t marks; ///< Laid on the damaged leaf after the hit.
@@ -305,7 +311,7 @@ TEST_F(BattleStepsTest, TheDoorShakesAtEachHitShowsItsDamageInStagesAndBreaksInt
         Frame();
         EXPECT_NE(leaf.LocalPosition(), whole.LocalPosition()) << "shaking";
         EXPECT_EQ(view.MarksShown(), hit.marks);
-        EXPECT_EQ(leaf.Children().size(), hit.marks);
+        EXPECT_EQ(active(leaf), hit.marks);
         Seconds(DoorView::kShakeSeconds + 0.05f);
         EXPECT_EQ(leaf.LocalPosition(), whole.LocalPosition()) << "still again";
     }

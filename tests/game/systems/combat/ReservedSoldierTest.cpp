@@ -1,0 +1,121 @@
+// A soldier built asleep when the level loads and woken by its wave must fight, fall and go exactly
+// as one instantiated at that moment: the same battle, run once with each, leaves the same trace.
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Collider.h"
+#include "game/components/Combat.h"
+#include "game/components/Game.h"
+#include "game/components/Idents.h"
+#include "game/core/Pipeline.h"
+#include "game/core/pool/Pool.h"
+#include "game/systems/combat/CombatFixture.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace Client {
+namespace {
+
+using namespace Components;
+
+/// A door, an enemy who marches on it and a defender who meets him; the enemy is instantiated, or
+/// taken from a reserve built asleep before the battle.
+struct Battle : CombatTest::CombatFixture {
+    explicit Battle(bool reserved) {
+        AddLevelPipeline(systems, kCombatSteps);
+        systems.Inject(gameService)
+            .Inject(config)
+            .Inject(*sceneData)
+            .Inject(pools)
+            .Inject(Scenes())
+            .Inject(runtime.GetTime());
+        EXPECT_TRUE(EcsTests::InitAllSteps(systems));
+        Game& game = world.Get<Game>(world.NewEntity());
+        game.state = Game::State::Game;
+        game.subState = 1;
+        Door({0, 0, 0}, 500);
+        templates.push_back(Template({.health = 40}, "Enemy"));
+        const Engine::Template& enemyTemplate = *templates.back();
+        if (reserved)
+            pools.soldiers.Reserve(enemyTemplate, 2);
+        Frame(); // the level's first frame, with the reserve asleep
+
+        enemy = Systems::GameExtension::CreateCharacter(
+            world, gameService, config, Scenes(), enemyTemplate, {0.5f, 0, 14}, glm::quat(1, 0, 0, 0),
+            Idents::Team::EnemyId, reserved ? &pools.soldiers : nullptr);
+        body = &Object(enemy);
+        Spawn(Idents::Team::PlayerId, {0, 0, 6}, {.damage = 10});
+    }
+    void Frame() {
+        runtime.Frame(dt, dt, false);
+        systems.Run();
+    }
+    /// The enemy as the game and the engine see it, once a second for `seconds`.
+    std::vector<std::string> Trace(int seconds) {
+        std::vector<std::string> lines;
+        for (int second = 0; second < seconds; ++second) {
+            for (int i = 0; i < 60; ++i)
+                Frame();
+            lines.push_back(Describe());
+        }
+        return lines;
+    }
+    std::string Describe() {
+        Engine::SceneObject* object = body.Get();
+        if (!object)
+            return "gone";
+        std::string line = fmt::format("at {:.5f} {:.5f} {:.5f} layer {} active {}", object->Position().x,
+                                       object->Position().y, object->Position().z, object->Layer(),
+                                       object->ActiveInHierarchy());
+        if (world.IsAlive(enemy)) {
+            line += fmt::format(" health {}", world.Get<Health>(enemy).cur);
+            if (world.Has<Ai>(enemy))
+                line += fmt::format(" ai {}", int(world.Get<Ai>(enemy).state));
+            if (world.Has<AiAttack>(enemy))
+                line += fmt::format(" attack {}", int(world.Get<AiAttack>(enemy).state));
+            line += fmt::format(" target {}", world.Get<EyeArea2>(enemy).isTargetFound);
+        } else {
+            line += " dead";
+        }
+        if (const Engine::NavAgent* agent = object->GetBehaviour<Engine::NavAgent>())
+            line += fmt::format(" agent {} {} {:.5f}", agent->Enabled(), agent->HasPath(),
+                                agent->Velocity().x + agent->Velocity().z);
+        std::vector<Engine::Collider*> colliders;
+        object->GetBehavioursInChildren(colliders);
+        for (const Engine::Collider* collider : colliders)
+            line += fmt::format(" collider {}", collider->Enabled());
+        if (const Engine::Animator* animator = object->Find("Model")->GetBehaviour<Engine::Animator>())
+            line += fmt::format(" clip {} {:.4f}", animator->CurrentState().name,
+                                animator->CurrentState().normalizedTime);
+        line += fmt::format(" children {}", object->Children().size());
+        return line;
+    }
+
+    static constexpr float dt = 1.f / 60;
+    Tavrine::PoolService pools{runtime.Scenes()};
+    Ecs::Entity enemy;
+    Engine::ObjectRef body;
+};
+
+TEST(ReservedSoldierTest, AWokenSoldierFightsFallsAndGoesAsANewOneDoes) {
+    std::vector<std::string> fresh, woken;
+    {
+        Battle battle(false);
+        fresh = battle.Trace(14);
+    }
+    {
+        Battle battle(true);
+        EXPECT_EQ(battle.pools.soldiers.GetPoolContainer(*battle.templates[0]).IdleCount(), 1u)
+            << "the enemy is one of the two built asleep";
+        woken = battle.Trace(14);
+    }
+    ASSERT_EQ(fresh.size(), woken.size());
+    for (std::size_t second = 0; second < fresh.size(); ++second)
+        EXPECT_EQ(woken[second], fresh[second]) << "second " << second + 1;
+    EXPECT_NE(fresh.front().find("attack"), std::string::npos) << "the trace must see the fight";
+    EXPECT_EQ(fresh.back(), "gone") << "and the body go";
+}
+
+} // namespace
+} // namespace Client
