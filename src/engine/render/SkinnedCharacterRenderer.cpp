@@ -14,6 +14,14 @@ namespace Engine {
 SkinnedCharacterRenderer::SkinnedCharacterRenderer(std::string variant) : _variant(std::move(variant)) {}
 
 void SkinnedCharacterRenderer::Awake() {
+    Prepare();
+}
+
+void SkinnedCharacterRenderer::Prepare() {
+    if (_prepared) {
+        return;
+    }
+    _prepared = true;
     RenderWorld* world = World();
     if (world == nullptr || (_mesh = world->FindCharacter(_variant)) == nullptr) {
         return;

@@ -21,6 +21,9 @@ public:
 
     void Awake() override;
     void Gather(RenderGather& gather) override;
+    /// Finds the variant and makes the bone objects now rather than on waking (once; waking then
+    /// makes nothing): an instance built asleep ahead of its use costs no allocation when it wakes.
+    void Prepare();
 
     const std::string& Variant() const { return _variant; }
     /// The material of the tinted (team) parts; the default white tints nothing.
@@ -45,6 +48,7 @@ private:
     const CharacterMesh* _mesh = nullptr;
     std::vector<ObjectRef> _bones;
     std::vector<glm::mat4> _pose; ///< Reused model-space bone matrices.
+    bool _prepared = false;
 };
 
 } // namespace Engine

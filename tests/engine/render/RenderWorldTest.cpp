@@ -96,6 +96,23 @@ TEST_F(RenderWorldTest, CharacterIsOneSkinnedDrawWithItsBonesAsChildObjects) {
     EXPECT_NEAR(moved[3][1], 0.5f, 1e-4f);
 }
 
+TEST_F(RenderWorldTest, ACharacterPreparedAsleepWakesWithTheBonesItMadeThen) {
+    SceneObject& shelf = Active().CreateObject("Shelf");
+    shelf.SetActive(false);
+    SceneObject& soldier = Active().CreateObject("Soldier", &shelf);
+    auto& body = soldier.AddBehaviour<SkinnedCharacterRenderer>("soldier");
+    EXPECT_EQ(body.BoneCount(), 0u) << "asleep: nothing made yet";
+    body.Prepare();
+    ASSERT_EQ(body.BoneCount(), static_cast<std::size_t>(HumanBone::Count));
+    SceneObject* hand = body.Bone(HumanBone::LeftHand);
+    const std::size_t children = soldier.Children().size();
+    shelf.SetActive(true);
+    EXPECT_EQ(body.Bone(HumanBone::LeftHand), hand) << "waking makes no second skeleton";
+    EXPECT_EQ(soldier.Children().size(), children);
+    world->BuildFrame(0);
+    EXPECT_EQ(SkinnedDraws(), 1);
+}
+
 TEST_F(RenderWorldTest, DistantCharactersDrawTheCoarserMesh) {
     SceneObject& near = Active().CreateObject("Near");
     near.SetLocalPosition({0, 0, 0});

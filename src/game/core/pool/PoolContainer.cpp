@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SharedObjects.h"
+#include "engine/render/SkinnedCharacterRenderer.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Tavrine {
@@ -32,8 +33,14 @@ Engine::SceneObject& PoolContainer::Get() {
 }
 
 void PoolContainer::Reserve(std::size_t count) {
-    while (IdleCount() < count)
-        Build(&Object());
+    std::vector<Engine::SkinnedCharacterRenderer*> skinned;
+    while (IdleCount() < count) {
+        skinned.clear();
+        Build(&Object()).GetBehavioursInChildren(skinned, true);
+        // Their bones are made now rather than when the instance wakes in the battle.
+        for (Engine::SkinnedCharacterRenderer* renderer : skinned)
+            renderer->Prepare();
+    }
 }
 
 Engine::SceneObject& PoolContainer::Build(Engine::SceneObject* parent) {

@@ -49,6 +49,22 @@ void SlingshotCreateProjectineSystem::Inject(const Ecs::Shared& shared) {
     _scenes = &shared.Get<Engine::SceneManager>();
 }
 
+void SlingshotCreateProjectineSystem::Init(Ecs::Systems&) {
+    const SlingshotView* view = _sceneData->slingshotView.Get();
+    if (!view)
+        return;
+    const auto idle = std::size_t(ProjectilesPerShot() * kVolleysReserved);
+    for (const CharacterProjectileConfig* config : {&view->stoneConfig, &view->arrowConfig})
+        if (const Engine::Template* prefab = _library->FindTemplate(config->prefab))
+            _pools->projectile.Reserve(*prefab, idle);
+}
+
+int SlingshotCreateProjectineSystem::ProjectilesPerShot() const {
+    // The saved level stays as it is; a level beyond the upgrade's cap shoots as many as the cap.
+    const int maxLevel = std::max(_upgradePopupConfig->unitsMaxLevel - 1, 0);
+    return std::clamp(_upgradeSaves->unitsLevel, 0, maxLevel) + 1;
+}
+
 void SlingshotCreateProjectineSystem::Run(Ecs::Systems& systems) {
     Ecs::World& world = systems.GetWorld();
     for (Ecs::Entity e : world.Filter<Ecs::Inc<Slingshot, SlingshotCreateProjectileCmd, SlingshotQueue>>()) {
@@ -60,9 +76,7 @@ void SlingshotCreateProjectineSystem::Run(Ecs::Systems& systems) {
                                queue.Count());
             continue;
         }
-        // The saved level stays as it is; a level beyond the upgrade's cap shoots as many as the cap.
-        const int maxLevel = std::max(_upgradePopupConfig->unitsMaxLevel - 1, 0);
-        const int count = std::clamp(_upgradeSaves->unitsLevel, 0, maxLevel) + 1;
+        const int count = ProjectilesPerShot();
         const PlayerLockItemConfig& item = *queue.GetLockItem(queueId);
         c.queueType = item.type;
         switch (item.type) {

@@ -31,10 +31,15 @@ struct Slingshot;
 }
 
 /// Loads the slingshot: the projectiles of the queue item a SlingshotCreateProjectileCmd names,
-/// one per units-upgrade level plus one, taken from the pools and placed in the sling.
+/// one per units-upgrade level plus one, taken from the pools and placed in the sling. When the level
+/// loads, the pools are given enough idle stones and arrows for the volleys of a battle.
 class SlingshotCreateProjectineSystem : public Ecs::System {
 public:
+    /// Volleys of stones, and of arrows, that the pools hold idle from the level's start.
+    static constexpr int kVolleysReserved = 4;
+
     void Inject(const Ecs::Shared& shared) override;
+    void Init(Ecs::Systems& systems) override;
     void Run(Ecs::Systems& systems) override;
 
 private:
@@ -45,6 +50,8 @@ private:
         std::optional<glm::vec3> rabberOffset;     ///< Its own place in the sling, when it has one.
     };
 
+    /// Projectiles of one shot: one per units-upgrade level (up to the upgrade's cap) plus one.
+    int ProjectilesPerShot() const;
     void CreateStone(Components::Slingshot& c, int projectileCount);
     void CreateArrow(Components::Slingshot& c, int projectileCount);
     void CreateCharacter(Components::Slingshot& c, std::string_view characterPrefab, int projectileCount);
