@@ -16,6 +16,7 @@
 #include "game/core/pool/Pool.h"
 #include "game/core/save/UpgradeSaves.h"
 #include "game/systems/combat/GameExtension.h"
+#include "game/views/CharacterView.h"
 #include "game/views/EnemyWavePoint.h"
 #include "game/views/SceneData.h"
 
@@ -32,13 +33,12 @@ void WavePointSystem::Inject(const Ecs::Shared& shared) {
     _scenes = &shared.Get<Engine::SceneManager>();
     _random = &shared.Get<Engine::Random>();
     _time = &shared.Get<Engine::Time>();
-    if (Tavrine::PoolService* pools = shared.Find<Tavrine::PoolService>())
-        _soldiers = &pools->soldiers;
+    _pools = shared.Find<Tavrine::PoolService>();
     _sceneData = shared.Find<SceneData>();
 }
 
 void WavePointSystem::Init(Ecs::Systems&) {
-    if (!_soldiers || !_sceneData)
+    if (!_pools || !_sceneData)
         return;
     std::vector<std::pair<const Engine::Template*, std::size_t>> needs;
     const auto count = [&](const EnemyWavePoint* point) {
@@ -59,8 +59,19 @@ void WavePointSystem::Init(Ecs::Systems&) {
     count(_sceneData->enemyWavePoint.Get());
     for (const Engine::Ref<EnemyWavePoint>& point : _sceneData->enemyWavePoints)
         count(point.Get());
-    for (const auto& [prefab, soldiers] : needs)
-        _soldiers->Reserve(*prefab, soldiers);
+    std::size_t all = 0;
+    for (const auto& [prefab, soldiers] : needs) {
+        _pools->soldiers.Reserve(*prefab, soldiers);
+        all += soldiers;
+    }
+    // A booster shows its effect over each ally it boosts, one at a time over each: as many as the
+    // soldiers of the level, which may all stand around it.
+    for (const auto& [prefab, soldiers] : needs) {
+        const auto& idle = _pools->soldiers.GetPoolContainer(*prefab).Object().Children();
+        const CharacterView* view = idle.empty() ? nullptr : idle.front()->GetBehaviour<CharacterView>();
+        if (view && view->useIncreaseDamageAbility && view->bardFxForAlly)
+            _pools->fx.Reserve(*view->bardFxForAlly, all);
+    }
 }
 
 void WavePointSystem::Run(Ecs::Systems& systems) {
@@ -133,9 +144,9 @@ void WavePointSystem::Release(Ecs::World& world, const EnemyWavePoint& view, std
     const Engine::SceneObject& at = view.Object();
     for (std::int32_t i = 0; i < count; ++i) {
         const glm::vec3 position = at.Position() + at.Right() * _random->Range(-kSpread, kSpread);
-        if (Ecs::IsAlive(Systems::GameExtension::CreateCharacter(world, *_gameService, *_config, *_scenes,
-                                                                 *prefab, position, at.Rotation(),
-                                                                 Idents::Team::EnemyId, _soldiers)))
+        if (Ecs::IsAlive(Systems::GameExtension::CreateCharacter(
+                world, *_gameService, *_config, *_scenes, *prefab, position, at.Rotation(),
+                Idents::Team::EnemyId, _pools ? &_pools->soldiers : nullptr)))
             ++_gameService->enemiesReleased;
     }
 }

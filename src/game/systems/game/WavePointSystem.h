@@ -14,7 +14,7 @@ struct Time;
 } // namespace Engine
 
 namespace Tavrine {
-class Pool;
+struct PoolService;
 }
 
 namespace Client {
@@ -31,7 +31,8 @@ struct WavePoint;
 /// Releases the waves of every wave point on their timers, or at once when the enemy team is wiped
 /// out, and removes a wave point after its last wave. When the level loads, it builds asleep the
 /// soldiers that the level's wave points are to release (as many as their lists tell without a
-/// draw), so that a wave wakes them rather than building them in the battle.
+/// draw), and the effects their boosters show over allies, so that a wave wakes them rather than
+/// building them in the battle.
 class WavePointSystem : public Ecs::System {
 public:
     /// Seconds already counted towards the next wave when a wave is released early.
@@ -61,8 +62,8 @@ private:
     Engine::SceneManager* _scenes = nullptr;
     Engine::Random* _random = nullptr;
     const Engine::Time* _time = nullptr;
-    Tavrine::Pool* _soldiers = nullptr;    ///< Optional: without it every soldier is instantiated.
-    const SceneData* _sceneData = nullptr; ///< Optional: the level's wave points, for the reserve.
+    Tavrine::PoolService* _pools = nullptr; ///< Optional: without it every soldier is instantiated.
+    const SceneData* _sceneData = nullptr;  ///< Optional: the level's wave points, for the reserve.
 };
 
 } // namespace Client

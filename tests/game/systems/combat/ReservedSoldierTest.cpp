@@ -7,7 +7,11 @@
 #include "game/components/Idents.h"
 #include "game/core/Pipeline.h"
 #include "game/core/pool/Pool.h"
+#include "game/core/save/UpgradeSaves.h"
 #include "game/systems/combat/CombatFixture.h"
+#include "game/systems/game/WavePointSystem.h"
+#include "game/views/CharacterView.h"
+#include "game/views/EnemyWavePoint.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -115,6 +119,47 @@ TEST(ReservedSoldierTest, AWokenSoldierFightsFallsAndGoesAsANewOneDoes) {
         EXPECT_EQ(woken[second], fresh[second]) << "second " << second + 1;
     EXPECT_NE(fresh.front().find("attack"), std::string::npos) << "the trace must see the fight";
     EXPECT_EQ(fresh.back(), "gone") << "and the body go";
+}
+
+TEST(ReservedSoldierTest, ALevelReservesTheMostItsWavesReleaseAndTheEffectsOfItsBoosters) {
+    CombatTest::CombatFixture level;
+    UpgradeSaves upgrades;
+    upgrades.unitsLevel = 2;
+    auto& rule = level.config.wavePointSharedConfig.getWaveUnitsCountConfig;
+    rule.method = WavePointSharedConfig::GetWaveUnitsCountConfig::Method::B_PlayerUnitsLevel_Random;
+    rule.methodBConfig = {.termMin = 0, .termMax = 3}; // a wave of the level and 0 to 2 more: 4 at most
+    const std::unique_ptr<Engine::Template> soldier = level.Template({});
+    const std::unique_ptr<Engine::Template> booster = level.Template({.ai = CharacterAiType::Bard});
+    const Engine::Template effect{"Boost", [](Engine::SceneObject&) {}};
+    const Engine::Template boosting{"Booster", [&](Engine::SceneObject& root) {
+                                        booster->BuildInto(root);
+                                        CharacterView& view = *root.GetBehaviour<CharacterView>();
+                                        view.useIncreaseDamageAbility = true;
+                                        view.bardFxForAlly = &effect;
+                                    }};
+    const auto point = [&](bool increment, std::vector<EnemyWavePoint::Item> waves) {
+        EnemyWavePoint& view = level.Scenes().CreateObject("Point").AddBehaviour<EnemyWavePoint>();
+        view.useIncrementWaveCountWithLevel = increment;
+        view.list = std::move(waves);
+        level.sceneData->enemyWavePoints.emplace_back(&view);
+    };
+    // Soldiers: 4 by the rule, 5 that ignore it, 3 at a point the rule leaves alone; one booster wave.
+    point(true, {{1, soldier.get(), 9, false}, {1, soldier.get(), 5, true}, {1, &boosting, 1, false}});
+    point(false, {{1, soldier.get(), 3, false}, {1, nullptr, 4, false}});
+    Tavrine::PoolService pools{level.runtime.Scenes()};
+    level.systems.Add<WavePointSystem>();
+    level.systems.Inject(level.gameService)
+        .Inject(level.config)
+        .Inject(upgrades)
+        .Inject(*level.sceneData)
+        .Inject(pools)
+        .Inject(level.Scenes())
+        .Inject(level.runtime.GetRandom())
+        .Inject(level.runtime.GetTime());
+    EXPECT_TRUE(EcsTests::InitAllSteps(level.systems));
+    EXPECT_EQ(pools.soldiers.GetPoolContainer(*soldier).IdleCount(), 4u + 5u + 3u);
+    EXPECT_EQ(pools.soldiers.GetPoolContainer(boosting).IdleCount(), 4u);
+    EXPECT_EQ(pools.fx.GetPoolContainer(effect).IdleCount(), 12u + 4u) << "one over each soldier";
 }
 
 } // namespace

@@ -195,6 +195,12 @@ TEST_F(WavePointSystemTest, WaveSizesFollowTheUnitsUpgradeByTheSharedRule) {
             EXPECT_GE(Released(), std::size_t(c.least));
             EXPECT_LE(Released(), std::size_t(c.most));
         }
+        // The level's reserve of soldiers is sized by the most a wave releases, found without a draw.
+        WavePointSystem reserve;
+        reserve.Inject(systems.GetShared());
+        EnemyWavePoint& view = Scenes().CreateObject("Point").AddBehaviour<EnemyWavePoint>();
+        view.useIncrementWaveCountWithLevel = true;
+        EXPECT_EQ(reserve.MostSpawnCount(view, c.count, c.ignoreOverride), c.most);
     }
 }
 
