@@ -24,13 +24,15 @@ constexpr std::size_t kMostStacks = 256;
 struct Stack {
     std::array<void*, kStackDepth> frames{};
     int depth = 0;
-    std::uint64_t count = 0;
+    std::uint64_t count = 0;   ///< Allocations from this stack in the frames kept.
+    std::uint64_t pending = 0; ///< In the frame being traced, not yet kept or dropped.
 };
 
 /// Fixed storage: the tracer must not allocate while it records an allocation.
 std::array<Stack, kMostStacks> stacks;
 std::size_t stackCount = 0;
 std::uint64_t untracedStacks = 0;
+std::uint64_t untracedPending = 0;
 std::atomic<bool> tracing{false};
 thread_local bool recording = false;
 
@@ -44,11 +46,11 @@ void Record() {
     };
     Stack* const end = stacks.data() + stackCount;
     if (Stack* const known = std::find_if(stacks.data(), end, same); known != end)
-        ++known->count;
+        ++known->pending;
     else if (stackCount < kMostStacks)
-        stacks[stackCount++] = {stack.frames, stack.depth, 1};
+        stacks[stackCount++] = {stack.frames, stack.depth, 0, 1};
     else
-        ++untracedStacks;
+        ++untracedPending;
     recording = false;
 }
 
@@ -91,6 +93,19 @@ void Bench::TraceAllocationStacks(bool on) {
         backtrace(warm.data(), kStackDepth);
     }
     tracing.store(on, std::memory_order_relaxed);
+}
+
+void Bench::EndTracedFrame(bool keep) {
+    for (std::size_t i = 0; i < stackCount; ++i) {
+        if (keep)
+            stacks[i].count += stacks[i].pending;
+        stacks[i].pending = 0;
+    }
+    untracedStacks += keep ? untracedPending : 0;
+    untracedPending = 0;
+    const auto dropped = std::remove_if(stacks.begin(), stacks.begin() + stackCount,
+                                        [](const Stack& stack) { return stack.count == 0; });
+    stackCount = std::size_t(dropped - stacks.begin());
 }
 
 void Bench::PrintAllocationStacks(double frames) {

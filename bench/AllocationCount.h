@@ -8,8 +8,12 @@ namespace Bench {
 std::uint64_t AllocationCount();
 
 /// While on, each allocation's call stack is recorded (up to a fixed number of distinct stacks,
-/// without allocating) so that PrintAllocationStacks can tell where they come from.
+/// without allocating), frame by frame (EndTracedFrame), so that PrintAllocationStacks can tell where
+/// they come from.
 void TraceAllocationStacks(bool on);
+
+/// Ends a traced frame: its stacks join those of the frames kept, or are forgotten.
+void EndTracedFrame(bool keep);
 
 /// Writes each recorded call stack with its count divided by `frames` to standard error, most
 /// frequent first, and forgets them. Symbolise the addresses with addr2line -Cfipe on the binary.

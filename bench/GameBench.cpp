@@ -5,8 +5,9 @@
 // - Game/SteadyBattle: heap allocations per frame in the battle of the last of the first 27 levels
 //   (the fullest of them) once a dozen enemies are on the field, for the whole frame and for the
 //   bot's own part of it, over up to ten seconds of play while the battle lasts (the level's end,
-//   with its screens and advertising, is not steady play). With SLINGSHOT_BENCH_ALLOCATION_STACKS
-//   set, it also writes the call stack of each of those allocations to standard error.
+//   with its screens and advertising, is not steady play; the frame that ends the battle is counted
+//   apart, as closing_allocations). With SLINGSHOT_BENCH_ALLOCATION_STACKS set, it also writes the call stack
+//   of each of those allocations to standard error.
 // - Game/Rendered: the same battle drawn at 1280x720 uncapped, each frame ended with glFinish:
 //   milliseconds per frame (mean and 99th percentile) and their share of 16.7 ms. Needs a GL
 //   context: run under `xvfb-run -a -s '-screen 0 1280x720x24'`, or without an X server through
@@ -16,6 +17,7 @@
 
 #include "AllocationCount.h"
 #include "Figures.h"
+#include "app/AutoplayView.h"
 #include "app/BalanceCampaign.h"
 #include "app/GameRuntime.h"
 #include "engine/render/FrameTimes.h"
@@ -113,7 +115,8 @@ GameOptions BotOptions(bool headless, int level) {
 
 /// The level is in play, its door standing.
 bool InTheBattle(const AutoplayView& view) {
-    return view.state == "Game" && view.subState == 1 && view.hasSlingshot && view.hasDoor;
+    return view.state == "Game" && view.subState == 1 && view.hasSlingshot && view.hasDoor &&
+           view.doorHealth > 0;
 }
 
 /// Plays frames until the level's battle is full: a dozen enemies on the field and the bot in play.
@@ -157,21 +160,38 @@ void SteadyBattle(benchmark::State& state) {
         constexpr int kMostFrames = 600;
         std::size_t characters = 0;
         int frames = 0;
+        std::uint64_t all = 0, closing = 0, botBefore = 0;
+        AutoplayView now;
         const bool traced = std::getenv("SLINGSHOT_BENCH_ALLOCATION_STACKS") != nullptr;
         Bench::TraceAllocationStacks(traced);
-        const std::uint64_t before = Bench::AllocationCount();
-        for (; frames < kMostFrames && InTheBattle(game.Bot()->View()); ++frames) {
+        for (; frames < kMostFrames; ++frames) {
+            const std::uint64_t before = Bench::AllocationCount();
+            botBefore = bot;
             game.GetRuntime().Frame(kDt, kDt, false);
+            const std::uint64_t made = Bench::AllocationCount() - before;
+            // The frame that ends the battle (the door's last hit, or the last enemy's fall) opens
+            // the level's end: it is counted on its own. The bot's view was read before the frame's
+            // update, so the game is read again as the frame left it.
+            Bench::TraceAllocationStacks(false);
+            now.Read(game.GetRuntime());
+            const bool steady = InTheBattle(now);
+            Bench::EndTracedFrame(steady);
+            Bench::TraceAllocationStacks(traced);
+            if (!steady) {
+                closing = made;
+                bot = botBefore;
+                break;
+            }
+            all += made;
             characters += game.Bot()->View().enemies.size() + std::size_t(game.Bot()->View().players);
         }
-        const double all = double(Bench::AllocationCount() - before);
         Bench::TraceAllocationStacks(false);
         if (frames == 0)
             return std::vector<double>{};
         if (traced)
             Bench::PrintAllocationStacks(frames);
-        return std::vector<double>{all / frames, double(bot) / frames, double(characters) / frames,
-                                   double(frames)};
+        return std::vector<double>{double(all) / frames, double(bot) / frames, double(characters) / frames,
+                                   double(frames), double(closing)};
     });
     if (sums.empty())
         return;
@@ -180,6 +200,7 @@ void SteadyBattle(benchmark::State& state) {
     Bench::SetCounter(state, "game_allocations", sums[0] - sums[1], "per frame");
     Bench::SetCounter(state, "characters", sums[2], "characters");
     Bench::SetCounter(state, "frames", sums[3], "frames of the battle measured");
+    Bench::SetCounter(state, "closing_allocations", sums[4], "in the frame that ended the battle");
 }
 
 void Rendered(benchmark::State& state) {
