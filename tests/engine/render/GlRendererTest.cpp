@@ -109,6 +109,22 @@ TEST_F(GlRendererTest, SkinningMovesVerticesByTheirBone) {
     EXPECT_NEAR(Pixel(230, 90).r, 230, 3); // the box stands to the right
 }
 
+// Merged static meshes all sit at the level's origin, so opaque draws are ordered by the middle of their
+// bounds: the nearer goes first. Two draws cover the same face at the same depth, which the later one wins;
+// the one listed first reaches far behind it, so its middle is farther and it must draw second.
+TEST_F(GlRendererTest, OpaqueDrawsGoNearestMiddleFirstWhereTheirOriginsAgree) {
+    const MeshData face = Shapes::Box({2, 2, 2});
+    MeshData reachingFar = face;
+    reachingFar.Append(Shapes::Box({1, 1, 1}), glm::translate(glm::mat4(1), {0, 0, 60}));
+    const MaterialHandle moss = materials.Add({"moss", {0.1f, 0.8f, 0.2f, 1}, {}, {1, 1}, false, true});
+    frame.meshes = {{renderer->CreateMesh(reachingFar), moss, glm::mat4(1), 0, 0},
+                    {renderer->CreateMesh(face), wood, glm::mat4(1), 0, 0}};
+    renderer->Render(frame);
+    const glm::u8vec4 centre = Pixel(160, 90);
+    EXPECT_NEAR(centre.r, 26, 3);
+    EXPECT_NEAR(centre.g, 204, 3);
+}
+
 MeshData Welded(MeshData mesh) {
     for (MeshVertex& vertex : mesh.vertices) {
         vertex.uv = {0, 0};

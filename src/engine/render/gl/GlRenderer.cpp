@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -24,6 +25,7 @@ struct GlMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    glm::vec3 centre{0}; ///< The middle of the mesh's bounds, in its own space.
 };
 
 /// A variant of the lit shader and where its uniforms are.
@@ -93,8 +95,9 @@ private:
     struct OrderedDraw {
         bool skinned;
         bool textured;
-        float distance2; ///< From the eye to the draw's origin, squared.
+        float distance2; ///< From the eye to the middle of the draw's bounds, squared.
         const MeshDraw* draw;
+        const GlMesh* mesh;
     };
     std::vector<OrderedDraw> _order;
     glm::ivec2 _lastViewport{0};
@@ -202,6 +205,14 @@ MeshHandle GlRenderer::CreateMesh(const MeshData& shape) {
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    if (!data.vertices.empty()) {
+        glm::vec3 low = data.vertices.front().position, high = low;
+        for (const MeshVertex& vertex : data.vertices) {
+            low = glm::min(low, vertex.position);
+            high = glm::max(high, vertex.position);
+        }
+        mesh.centre = (low + high) * 0.5f;
+    }
     _meshes[++_lastMesh] = mesh;
     return {_lastMesh};
 }
@@ -264,14 +275,17 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame) {
 
     // Opaque draws go front to back, so that the depth test spares the lit shader the pixels that nearer
     // things already cover: the characters (skinned) first, as they stand in front of the level's
-    // static meshes (merged into a few draws around the level's origin), each group nearest origin first.
+    // static meshes, each group nearest first. The distance is taken to the middle of a draw's bounds, not
+    // to its origin: the level's static meshes are merged into one draw per material, all at the level's
+    // origin, and the ground's layers (a field on the land, a path on the field) only spare the pixels
+    // under them when the upper layer's draw, whose middle is nearer, goes first.
     const glm::vec3 eye = frame.camera.Position();
     _order.clear();
     for (const MeshDraw& draw : frame.meshes) {
-        if (_meshes.count(draw.mesh.id) != 0) {
-            const glm::vec3 offset = glm::vec3(draw.model[3]) - eye;
+        if (const auto found = _meshes.find(draw.mesh.id); found != _meshes.end()) {
+            const glm::vec3 offset = glm::vec3(draw.model * glm::vec4(found->second.centre, 1)) - eye;
             const bool textured = static_cast<bool>(_materials.Get(draw.material).texture);
-            _order.push_back({draw.boneCount > 0, textured, glm::dot(offset, offset), &draw});
+            _order.push_back({draw.boneCount > 0, textured, glm::dot(offset, offset), &draw, &found->second});
         }
     }
     std::sort(_order.begin(), _order.end(), [](const OrderedDraw& a, const OrderedDraw& b) {
@@ -288,7 +302,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame) {
     MaterialHandle boundMaterial{0xffffffffu};
     std::uint32_t boundMesh = 0;
     glActiveTexture(GL_TEXTURE0);
-    for (const auto& [skinned, textured, distance2, draw] : _order) {
+    for (const auto& [skinned, textured, distance2, draw, mesh] : _order) {
         const LitProgram* u = &_lit[(skinned ? 2 : 0) + (textured ? 1 : 0)];
         if (u != current) {
             u->program.Use();
@@ -314,14 +328,13 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame) {
                 static_cast<GLsizei>(std::min<std::uint32_t>(draw->boneCount, Skeleton::kMaxBones));
             glUniformMatrix4fv(u->bones, count, GL_FALSE, glm::value_ptr(frame.bones[draw->firstBone]));
         }
-        const GlMesh& mesh = _meshes[draw->mesh.id];
         if (draw->mesh.id != boundMesh) {
-            glBindVertexArray(mesh.vao);
+            glBindVertexArray(mesh->vao);
             boundMesh = draw->mesh.id;
         }
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++_stats.drawCalls;
-        _stats.triangles += mesh.indexCount / 3;
+        _stats.triangles += mesh->indexCount / 3;
     }
     glDisable(GL_CULL_FACE);
 }
