@@ -51,6 +51,7 @@ void Behaviour::StartRoutine(Routine routine) {
     auto owned = std::make_unique<Routine>(std::move(routine));
     Routine& started = *owned;
     _routines.push_back(std::move(owned));
+    _object->GetScene().NoteRoutine(*_object);
     Guarded(*this, "routine", [&] { started.Begin(_object->GetScene().Manager().Clock()); });
 }
 

@@ -41,8 +41,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    /// The defaults do nothing and mark the behaviour as one that never updates (or late-updates), so
+    /// that the frame's passes leave it out from then on. An override need not call them.
+    virtual void Update() { _updates = false; }
+    virtual void LateUpdate() { _lateUpdates = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -69,6 +71,8 @@ private:
     bool _live = false; ///< OnEnable has run and OnDisable has not.
     bool _tickingRoutines = false;
     bool _stopRoutines = false;
+    bool _updates = true;     ///< False once the default Update ran: the type does not override it.
+    bool _lateUpdates = true; ///< False once the default LateUpdate ran.
     std::vector<std::unique_ptr<Routine>> _routines;
 };
 

@@ -3,6 +3,8 @@
 #include "engine/scene/Guard.h"
 #include "engine/scene/SceneManager.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 Scene::Scene(SceneManager& manager, std::string name)
@@ -22,14 +24,14 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 void Scene::Adopt(std::unique_ptr<SceneObject> object) {
     object->_scene = this;
     object->_sceneIndex = _objects.size();
-    _withBehaviours.push_back(!object->_behaviours.empty());
+    _passes.push_back(object->_behaviours.empty() ? 0 : AllPasses);
     _objects.push_back(std::move(object));
     ++_liveCount;
 }
 
 std::unique_ptr<SceneObject> Scene::Release(SceneObject& object) {
     --_liveCount;
-    _withBehaviours[object._sceneIndex] = 0;
+    _passes[object._sceneIndex] = 0;
     return std::move(_objects[object._sceneIndex]);
 }
 
@@ -54,11 +56,12 @@ void Scene::ForEachObject(const std::function<void(SceneObject&)>& visit) const 
             visit(*object);
 }
 
-template <class F> void Scene::ForEachLiveBehaviour(bool skipDestroying, F&& call) {
+template <class F, class Needs>
+void Scene::ForEachLiveBehaviour(Pass pass, bool skipDestroying, F&& call, Needs&& stillNeeds) {
     // Objects and behaviours added during the pass wait for the next one.
     const std::size_t count = _objects.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!_withBehaviours[i])
+        if (!(_passes[i] & pass))
             continue;
         SceneObject* object = _objects[i].get();
         if (!object->ActiveInHierarchy() || (skipDestroying && object->IsDestroying()))
@@ -69,21 +72,35 @@ template <class F> void Scene::ForEachLiveBehaviour(bool skipDestroying, F&& cal
             if (b._live)
                 call(b);
         }
+        LeavePassUnlessNeeded(i, *object, pass, stillNeeds);
     }
 }
 
+template <class Needs>
+void Scene::LeavePassUnlessNeeded(std::size_t index, const SceneObject& object, Pass pass, Needs&& needs) {
+    // Read after the pass's calls, which may have attached behaviours, started routines or moved the
+    // object away (its bits are then 0 already).
+    if (std::none_of(object._behaviours.begin(), object._behaviours.end(),
+                     [&](const std::unique_ptr<Behaviour>& b) { return needs(*b); }))
+        _passes[index] &= ~pass;
+}
+
 void Scene::Update() {
-    ForEachLiveBehaviour(true, [](Behaviour& b) {
-        if (!b._started) {
-            b._started = true;
-            Guarded(b, "Start", [&] { b.Start(); });
-        }
-        if (b._live)
-            Guarded(b, "Update", [&] { b.Update(); });
-    });
+    ForEachLiveBehaviour(
+        UpdatePass, true,
+        [](Behaviour& b) {
+            if (!b._started) {
+                b._started = true;
+                Guarded(b, "Start", [&] { b.Start(); });
+            }
+            if (b._live && b._updates)
+                Guarded(b, "Update", [&] { b.Update(); });
+        },
+        [](const Behaviour& b) { return b._updates; });
+    // Routines tick on every behaviour of an active object, enabled or not.
     const std::size_t count = _objects.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!_withBehaviours[i])
+        if (!(_passes[i] & RoutinePass))
             continue;
         SceneObject* object = _objects[i].get();
         if (!object->ActiveInHierarchy())
@@ -91,18 +108,23 @@ void Scene::Update() {
         for (std::size_t j = 0; j < object->_behaviours.size(); ++j)
             if (Behaviour& b = *object->_behaviours[j]; !b._routines.empty())
                 b.TickRoutines();
+        LeavePassUnlessNeeded(i, *object, RoutinePass,
+                              [](const Behaviour& b) { return !b._routines.empty(); });
     }
 }
 
 void Scene::LateUpdate() {
-    ForEachLiveBehaviour(true, [](Behaviour& b) {
-        if (b._started)
-            Guarded(b, "LateUpdate", [&] { b.LateUpdate(); });
-    });
+    ForEachLiveBehaviour(
+        LatePass, true,
+        [](Behaviour& b) {
+            if (b._started && b._lateUpdates)
+                Guarded(b, "LateUpdate", [&] { b.LateUpdate(); });
+        },
+        [](const Behaviour& b) { return b._lateUpdates; });
 }
 
 void Scene::Broadcast(const std::function<void(Behaviour&)>& call) {
-    ForEachLiveBehaviour(false, call);
+    ForEachLiveBehaviour(AnyPass, false, call, [](const Behaviour&) { return true; });
 }
 
 void Scene::Compact() {
@@ -115,12 +137,12 @@ void Scene::Compact() {
         _objects[i]->_sceneIndex = kept;
         if (kept != i) {
             _objects[kept] = std::move(_objects[i]);
-            _withBehaviours[kept] = _withBehaviours[i];
+            _passes[kept] = _passes[i];
         }
         ++kept;
     }
     _objects.resize(kept);
-    _withBehaviours.resize(kept);
+    _passes.resize(kept);
 }
 
 void Scene::Unload() {

@@ -37,14 +37,32 @@ public:
     void ForEachObject(const std::function<void(SceneObject&)>& visit) const;
 
 private:
+    friend class Behaviour;
     friend class SceneObject;
     friend class SceneManager;
 
+    /// The passes of a frame that an object may need, one bit each of `_passes`.
+    enum Pass : std::uint8_t {
+        AnyPass = 1,     ///< The object has behaviours (broadcasts).
+        UpdatePass = 2,  ///< Some behaviour may start or update.
+        LatePass = 4,    ///< Some behaviour may late-update.
+        RoutinePass = 8, ///< Some behaviour may have routines.
+        AllPasses = AnyPass | UpdatePass | LatePass | RoutinePass,
+    };
+
     void Adopt(std::unique_ptr<SceneObject> object);
-    /// The object, one of this scene's, has gained its first behaviour.
-    void NoteBehaviours(const SceneObject& object) { _withBehaviours[object._sceneIndex] = 1; }
+    /// The object, one of this scene's, has gained a behaviour.
+    void NoteBehaviour(const SceneObject& object) { _passes[object._sceneIndex] = AllPasses; }
+    /// A behaviour of the object, one of this scene's, has started a routine.
+    void NoteRoutine(const SceneObject& object) { _passes[object._sceneIndex] |= RoutinePass; }
     std::unique_ptr<SceneObject> Release(SceneObject& object);
-    template <class F> void ForEachLiveBehaviour(bool skipDestroying, F&& call);
+    /// Calls `call` on the live behaviours of the active objects that may need `pass`; an object
+    /// whose behaviours all answer false to `stillNeeds` leaves the pass until it gains a behaviour.
+    template <class F, class Needs>
+    void ForEachLiveBehaviour(Pass pass, bool skipDestroying, F&& call, Needs&& stillNeeds);
+    /// Takes the object at `index` out of `pass` when none of its behaviours `needs` it.
+    template <class Needs>
+    void LeavePassUnlessNeeded(std::size_t index, const SceneObject& object, Pass pass, Needs&& needs);
     void Update();
     void LateUpdate();
     void Broadcast(const std::function<void(Behaviour&)>& call);
@@ -57,9 +75,10 @@ private:
     mutable SharedObjects _shared; ///< Declared first: freed last.
     std::vector<std::unique_ptr<SceneObject>>
         _objects; ///< Freed or moved objects leave nullptr until Compact.
-    /// Per entry of `_objects`: 1 when that object has behaviours. The per-frame passes read these
-    /// bytes and visit only such objects; most objects (bones, meshes, colliders) have none.
-    std::vector<std::uint8_t> _withBehaviours;
+    /// Per entry of `_objects`: the `Pass` bits of that object, 0 for a freed or moved one. The
+    /// per-frame passes read these bytes and visit only the objects they name: most objects (bones,
+    /// meshes, colliders) have no behaviours, and most behaviours neither update nor run routines.
+    std::vector<std::uint8_t> _passes;
     std::size_t _liveCount = 0;
 };
 

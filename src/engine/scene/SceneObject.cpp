@@ -29,7 +29,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     behaviour->_object = this;
     Behaviour& attached = *behaviour;
     _behaviours.push_back(std::move(behaviour));
-    _scene->NoteBehaviours(*this);
+    _scene->NoteBehaviour(*this);
     attached.RefreshLife(_activeInHierarchy);
 }
 

@@ -20,6 +20,26 @@ private:
     std::string _name;
 };
 
+/// Writes "name:Start" and nothing else: it neither updates nor late-updates.
+class StartsOnly : public Behaviour {
+public:
+    StartsOnly(std::vector<std::string>& journal, std::string name)
+        : _journal(journal), _name(std::move(name)) {}
+    void Start() override { _journal.push_back(_name + ":Start"); }
+
+private:
+    std::vector<std::string>& _journal;
+    std::string _name;
+};
+
+/// Writes "name:routine" after each of the next `frames` frames' worth of game time (1/60 s).
+Routine NoteFrames(std::vector<std::string>& journal, std::string name, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        co_await WaitForSeconds(1.f / 60.f);
+        journal.push_back(name + ":routine");
+    }
+}
+
 class SceneTest : public ::testing::Test, public Testing::RuntimeFixture {
 protected:
     std::vector<std::string> OneFrame() {
@@ -82,6 +102,32 @@ TEST_F(SceneTest, AnObjectMovedToThePersistentSceneTakesItsBehavioursAlong) {
     bareMoves.AddBehaviour<Ticks>(journal, "bareMoves");
     EXPECT_EQ(OneFrame(), (Steps{"moves:Update", "bareMoves:Update", "stays:Update", "moves:LateUpdate",
                                  "bareMoves:LateUpdate", "stays:LateUpdate"}));
+}
+
+TEST_F(SceneTest, ObjectsLeftOutOfAPassAreVisitedAgainOnceTheyNeedIt) {
+    // An object whose behaviours neither update nor run routines drops out of the passes after its
+    // first frame; a behaviour that updates, or a routine, brings it back, in its place before others.
+    SceneObject& quiet = Scenes().CreateObject("quiet");
+    StartsOnly& starts = quiet.AddBehaviour<StartsOnly>(journal, "quiet");
+    Scenes().CreateObject("loud").AddBehaviour<Ticks>(journal, "loud");
+    EXPECT_EQ(OneFrame(), (Steps{"quiet:Start", "loud:Update", "loud:LateUpdate"}));
+    EXPECT_EQ(OneFrame(), (Steps{"loud:Update", "loud:LateUpdate"}));
+
+    quiet.AddBehaviour<Ticks>(journal, "quietToo");
+    EXPECT_EQ(OneFrame(),
+              (Steps{"quietToo:Update", "loud:Update", "quietToo:LateUpdate", "loud:LateUpdate"}));
+
+    // Routines tick on a disabled behaviour too, after every update of the frame.
+    starts.SetEnabled(false);
+    starts.StartRoutine(NoteFrames(journal, "quiet", 2));
+    const Steps withRoutine{"quietToo:Update", "loud:Update", "quiet:routine", "quietToo:LateUpdate",
+                            "loud:LateUpdate"};
+    EXPECT_EQ(OneFrame(), withRoutine);
+    EXPECT_EQ(OneFrame(), withRoutine);
+    EXPECT_EQ(OneFrame(),
+              (Steps{"quietToo:Update", "loud:Update", "quietToo:LateUpdate", "loud:LateUpdate"}));
+    starts.StartRoutine(NoteFrames(journal, "quiet", 1));
+    EXPECT_EQ(OneFrame(), withRoutine);
 }
 
 TEST_F(SceneTest, AnObjectMadeDuringUpdateWaitsForTheNextFrame) {
