@@ -30,16 +30,16 @@ glm::vec3 Tangent(const Point& before, const Point& at, const Point& after) {
     return slope;
 }
 
-glm::vec3 Hermite(const Point& a, const glm::vec3& slopeA, const Point& b, const glm::vec3& slopeB, float t) {
-    const float h = b.time - a.time;
+glm::vec3 Hermite(const CurveSegment& g, float t) {
+    const float h = g.endTime - g.startTime;
     if (h <= 0) {
-        return b.value;
+        return g.end;
     }
-    const float s = std::clamp((t - a.time) / h, 0.f, 1.f);
+    const float s = std::clamp((t - g.startTime) / h, 0.f, 1.f);
     const float s2 = s * s;
     const float s3 = s2 * s;
-    return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * h * slopeA + (-2 * s3 + 3 * s2) * b.value +
-           (s3 - s2) * h * slopeB;
+    return (2 * s3 - 3 * s2 + 1) * g.start + (s3 - 2 * s2 + s) * h * g.startSlope +
+           (-2 * s3 + 3 * s2) * g.end + (s3 - s2) * h * g.endSlope;
 }
 
 } // namespace
@@ -53,21 +53,34 @@ float AnimationClip::LocalTime(double time) const {
 }
 
 glm::quat AnimationClip::SampleRotation(const BoneTrack& track, float t) const {
-    return track.rotation.empty() ? glm::quat(1, 0, 0, 0) : FromEuler(SampleCurve(track.rotation, t));
+    return track.rotation.empty() ? glm::quat(1, 0, 0, 0)
+                                  : FromEuler(SampleCurve(track.rotation, track.rotationSegments, t));
 }
 
 glm::vec3 AnimationClip::SamplePosition(const BoneTrack& track, float t) const {
-    return track.position.empty() ? glm::vec3(0) : SampleCurve(track.position, t);
+    return track.position.empty() ? glm::vec3(0) : SampleCurve(track.position, track.positionSegments, t);
 }
 
-glm::vec3 AnimationClip::SampleCurve(const std::vector<AnimationKey>& keys, float t) const {
+void AnimationClip::Prepare() {
+    auto segments = [&](const std::vector<AnimationKey>& keys) {
+        std::vector<CurveSegment> made;
+        if (keys.size() > 1) {
+            for (int i = -1; i < static_cast<int>(keys.size()); ++i) {
+                made.push_back(SegmentAt(keys, i));
+            }
+        }
+        return made;
+    };
+    for (BoneTrack& track : tracks) {
+        track.rotationSegments = segments(track.rotation);
+        track.positionSegments = segments(track.position);
+    }
+    _preparedLength = length;
+    _preparedLoop = loop;
+}
+
+CurveSegment AnimationClip::SegmentAt(const std::vector<AnimationKey>& keys, int i) const {
     const int count = static_cast<int>(keys.size());
-    if (count == 0) {
-        return glm::vec3(0);
-    }
-    if (count == 1) {
-        return keys[0].value;
-    }
     // Key j of the curve; a looping curve repeats every `length`, a held one stays at its ends.
     auto key = [&](int j) -> Point {
         if (!loop) {
@@ -78,6 +91,26 @@ glm::vec3 AnimationClip::SampleCurve(const std::vector<AnimationKey>& keys, floa
         const AnimationKey& k = keys[static_cast<std::size_t>(j - cycle * count)];
         return {k.time + static_cast<float>(cycle) * length, k.value};
     };
+    const Point p0 = key(i - 1), p1 = key(i), p2 = key(i + 1), p3 = key(i + 2);
+    const bool firstEnd = !loop && i == 0;
+    const bool lastEnd = !loop && i + 1 == count - 1;
+    return {p1.time,
+            p2.time,
+            p1.value,
+            p2.value,
+            firstEnd ? glm::vec3(0) : Tangent(p0, p1, p2),
+            lastEnd ? glm::vec3(0) : Tangent(p1, p2, p3)};
+}
+
+glm::vec3 AnimationClip::SampleCurve(const std::vector<AnimationKey>& keys,
+                                     const std::vector<CurveSegment>& segments, float t) const {
+    const int count = static_cast<int>(keys.size());
+    if (count == 0) {
+        return glm::vec3(0);
+    }
+    if (count == 1) {
+        return keys[0].value;
+    }
     if (!loop && t <= keys.front().time) {
         return keys.front().value;
     }
@@ -87,12 +120,10 @@ glm::vec3 AnimationClip::SampleCurve(const std::vector<AnimationKey>& keys, floa
     const auto after = std::upper_bound(keys.begin(), keys.end(), t,
                                         [](float time, const AnimationKey& k) { return time < k.time; });
     const int i = static_cast<int>(after - keys.begin()) - 1; // -1: before the first key of a loop
-    const Point p0 = key(i - 1), p1 = key(i), p2 = key(i + 1), p3 = key(i + 2);
-    const bool firstEnd = !loop && i == 0;
-    const bool lastEnd = !loop && i + 1 == count - 1;
-    const glm::vec3 slope1 = firstEnd ? glm::vec3(0) : Tangent(p0, p1, p2);
-    const glm::vec3 slope2 = lastEnd ? glm::vec3(0) : Tangent(p1, p2, p3);
-    return Hermite(p1, slope1, p2, slope2, t);
+    if (Prepared() && segments.size() == keys.size() + 1) {
+        return Hermite(segments[static_cast<std::size_t>(i + 1)], t);
+    }
+    return Hermite(SegmentAt(keys, i), t);
 }
 
 } // namespace Engine

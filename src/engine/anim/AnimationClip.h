@@ -14,6 +14,17 @@ struct AnimationKey {
     glm::vec3 value{0}; ///< Euler degrees (rotation keys) or metres (position keys).
 };
 
+/// The stretch of a curve from one key to the next, ready to sample: its ends (a looping curve's
+/// times shifted by whole loops where it wraps) and the curve's slopes there.
+struct CurveSegment {
+    float startTime = 0;
+    float endTime = 0;
+    glm::vec3 start{0};
+    glm::vec3 end{0};
+    glm::vec3 startSlope{0};
+    glm::vec3 endSlope{0};
+};
+
 /// The motion of one bone, relative to its rest pose: rotation keys turn it from its rest
 /// rotation, position keys move it from its rest position. A bone without keys of a kind stays
 /// at rest in that respect.
@@ -21,6 +32,10 @@ struct BoneTrack {
     std::string bone; ///< The bone's name ("Hips", "LeftUpperArm", "MountBody", ...).
     std::vector<AnimationKey> rotation;
     std::vector<AnimationKey> position;
+    /// The segments of each curve, made by AnimationClip::Prepare: the one before the first key
+    /// first, then the one after each key.
+    std::vector<CurveSegment> rotationSegments;
+    std::vector<CurveSegment> positionSegments;
 };
 
 /// A named call made when the clip's time passes `time`: once per loop of a looping clip.
@@ -48,9 +63,20 @@ struct AnimationClip {
     /// Calls `fire` for every event passed while the state time goes from `from` to `to`
     /// (from inclusive, to exclusive), in order, once per loop passed.
     template <class F> void EventsBetween(double from, double to, F&& fire) const;
+    /// Makes the segments of every curve for the present `length` and `loop`, so that sampling
+    /// finds its segment's slopes ready. Until it is called again after either changes, sampling
+    /// works them out each time.
+    void Prepare();
 
 private:
-    glm::vec3 SampleCurve(const std::vector<AnimationKey>& keys, float t) const;
+    glm::vec3 SampleCurve(const std::vector<AnimationKey>& keys, const std::vector<CurveSegment>& segments,
+                          float t) const;
+    /// The segment that starts at key `i` (-1: the one before the first key of a loop).
+    CurveSegment SegmentAt(const std::vector<AnimationKey>& keys, int i) const;
+    bool Prepared() const { return _preparedLength == length && _preparedLoop == loop; }
+
+    float _preparedLength = 0; ///< No length is 0: nothing prepared yet.
+    bool _preparedLoop = false;
 };
 
 template <class F> void AnimationClip::EventsBetween(double from, double to, F&& fire) const {

@@ -179,6 +179,7 @@ AnimationClip ReadClip(const JsonNode& document, std::string name) {
     if (auto events = root.Find("events"))
         ReadEvents(*events, clip);
     root.Done();
+    clip.Prepare();
     return clip;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/json/ContentFaults.h"
 #include "engine/json/JsonReader.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace Engine {
@@ -43,6 +44,41 @@ TEST(AnimationClipTest, ALoopWrapsToItsFirstKeyAndAOneShotHoldsItsEnds) {
     EXPECT_NEAR(clip.LocalTime(7), 1, 1e-6);
     EXPECT_NEAR(glm::degrees(glm::angle(clip.SampleRotation(track, 0))), 10, 1e-3);
     EXPECT_NEAR(glm::degrees(glm::angle(clip.SampleRotation(track, 1))), 50, 1e-3);
+}
+
+TEST(AnimationClipTest, PreparedSegmentsSampleExactlyAsTheKeysDoAndFollowAChangedLoopOrLength) {
+    const char* bones =
+        R"("bones": {"Hips": {"rotation": [[0, [0, -6, 0]], [0.2, [0, 0, 2]], [0.4, [0, 6, 0]],
+        [0.6, [0, 0, -2]]], "position": [[0.1, [0, -0.035, 0]], [0.5, [0, 0.012, 0]]]}})";
+    auto read = [&](bool loop, float length) {
+        return Clip(fmt::format(R"({{"length": {}, "loop": {}, {}}})", length, loop, bones).c_str());
+    };
+    struct Case {
+        const char* name;
+        bool loop;
+        float length;
+    };
+    const Case cases[] = {{"a loop", true, 0.8f}, {"a one-shot", false, 0.8f}, {"a longer loop", true, 1.2f}};
+    for (const Case& c : cases) {
+        const AnimationClip prepared = read(c.loop, c.length);
+        AnimationClip raw = prepared; // without segments every sample works its slopes out
+        for (BoneTrack& track : raw.tracks) {
+            track.rotationSegments.clear();
+            track.positionSegments.clear();
+        }
+        AnimationClip changed = read(!c.loop, 0.8f); // prepared for another loop and length
+        changed.loop = c.loop;
+        changed.length = c.length;
+        for (float t = 0; t < c.length; t += 0.0125f) {
+            const BoneTrack& track = prepared.tracks[0];
+            const glm::quat rotation = prepared.SampleRotation(track, t);
+            const glm::vec3 position = prepared.SamplePosition(track, t);
+            EXPECT_EQ(rotation, raw.SampleRotation(raw.tracks[0], t)) << c.name << " " << t;
+            EXPECT_EQ(position, raw.SamplePosition(raw.tracks[0], t)) << c.name << " " << t;
+            EXPECT_EQ(rotation, changed.SampleRotation(changed.tracks[0], t)) << c.name << " " << t;
+            EXPECT_EQ(position, changed.SamplePosition(changed.tracks[0], t)) << c.name << " " << t;
+        }
+    }
 }
 
 TEST(AnimationClipTest, MalformedClipsNameWhereAndWhat) {
