@@ -21,6 +21,9 @@ public:
     /// An effect of `def`, which must outlive it; `seed` makes its randomness repeatable.
     explicit ParticleEffect(const ParticleEffectDef& def, std::uint32_t seed = 1);
 
+    /// Starts the effect's randomness again from `seed`.
+    void Reseed(std::uint32_t seed) { _random.seed(seed); }
+
     void Play();
     /// Stops emitting; with `clear` the live particles vanish at once too.
     void Stop(bool clear = false);

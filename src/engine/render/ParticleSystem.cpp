@@ -13,7 +13,11 @@ namespace Engine {
 ParticleSystem::ParticleSystem(std::string effect, bool playOnAwake)
     : _name(std::move(effect)), _playOnAwake(playOnAwake) {}
 
-void ParticleSystem::Awake() {
+void ParticleSystem::Prepare() {
+    if (_prepared) {
+        return;
+    }
+    _prepared = true;
     RenderWorld* world = World();
     const ParticleEffectDef* def = world != nullptr ? world->Effects().Find(_name) : nullptr;
     if (def == nullptr) {
@@ -22,8 +26,15 @@ void ParticleSystem::Awake() {
         }
         return;
     }
-    _effect = std::make_unique<ParticleEffect>(
-        *def, static_cast<std::uint32_t>(Shared().Get<Random>().Range(1, 1 << 30)));
+    _effect = std::make_unique<ParticleEffect>(*def);
+}
+
+void ParticleSystem::Awake() {
+    Prepare();
+    if (!_effect) {
+        return;
+    }
+    _effect->Reseed(static_cast<std::uint32_t>(Shared().Get<Random>().Range(1, 1 << 30)));
     if (_playOnAwake) {
         Play();
     }

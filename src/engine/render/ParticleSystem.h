@@ -16,6 +16,8 @@ public:
     explicit ParticleSystem(std::string effect, bool playOnAwake = false);
 
     void Awake() override;
+    /// Finds the effect and makes its particle buffers, once; its seed is drawn when it wakes.
+    void Prepare() override;
     void Update() override;
     void Gather(RenderGather& gather) override;
 
@@ -29,6 +31,7 @@ public:
 private:
     std::string _name;
     bool _playOnAwake;
+    bool _prepared = false;
     std::unique_ptr<ParticleEffect> _effect;
 };
 

@@ -17,6 +17,9 @@ public:
 
     /// Adds this frame's draws.
     virtual void Gather(RenderGather& gather) = 0;
+    /// Makes now what waking would make (buffers, child objects), for an instance built asleep ahead
+    /// of its use: waking then makes nothing. It draws nothing from the game's random numbers.
+    virtual void Prepare() {}
 
 protected:
     /// The render world of the runtime, or nullptr where nothing renders (bare tests).

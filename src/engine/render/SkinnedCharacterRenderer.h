@@ -21,9 +21,8 @@ public:
 
     void Awake() override;
     void Gather(RenderGather& gather) override;
-    /// Finds the variant and makes the bone objects now rather than on waking (once; waking then
-    /// makes nothing): an instance built asleep ahead of its use costs no allocation when it wakes.
-    void Prepare();
+    /// Finds the variant and makes the bone objects, once.
+    void Prepare() override;
 
     const std::string& Variant() const { return _variant; }
     /// The material of the tinted (team) parts; the default white tints nothing.

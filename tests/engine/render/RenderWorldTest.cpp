@@ -183,6 +183,42 @@ TEST_F(RenderWorldTest, ParticleSystemPlaysOnGameTimeAndEnds) {
     EXPECT_EQ(world->Frame().effects.QuadCount(), 0u);
 }
 
+TEST_F(RenderWorldTest, AnEffectPreparedAsleepPlaysAsOneMadeWhenItWakes) {
+    // The same effect made as it wakes, and prepared asleep earlier while the game then went on
+    // drawing random numbers: the same particles, and the same numbers left for the game.
+    const auto play = [&](bool prepared) {
+        runtime.GetRandom().Seed(7);
+        SceneObject& shelf = Active().CreateObject("Shelf");
+        shelf.SetActive(false);
+        SceneObject& hit = Active().CreateObject("Hit", &shelf);
+        hit.SetLocalPosition({0, 1, 5});
+        ParticleSystem* effect = nullptr;
+        if (prepared) {
+            effect = &hit.AddBehaviour<ParticleSystem>("arrow_hit");
+            effect->Prepare();
+            EXPECT_FALSE(effect->IsAlive());
+        }
+        for (int draw = 0; draw < 3; ++draw)
+            runtime.GetRandom().Range(0, 100);
+        if (!prepared)
+            effect = &hit.AddBehaviour<ParticleSystem>("arrow_hit");
+        shelf.SetActive(true);
+        effect->Play();
+        Frames(3);
+        world->BuildFrame(0);
+        std::vector<float> quads;
+        for (const EffectVertex& vertex : world->Frame().effects.Vertices())
+            quads.insert(quads.end(), {vertex.position.x, vertex.position.y, vertex.position.z});
+        quads.push_back(float(runtime.GetRandom().Range(0, 1 << 20)));
+        runtime.Scenes().Destroy(shelf);
+        Frames(1);
+        return quads;
+    };
+    const std::vector<float> woken = play(false);
+    EXPECT_GT(woken.size(), 1u);
+    EXPECT_EQ(play(true), woken);
+}
+
 TEST_F(RenderWorldTest, TrailFollowsItsObjectAndClearsOnReuse) {
     SceneObject& stone = Active().CreateObject("Stone");
     auto& trail = stone.AddBehaviour<TrailRenderer>();

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SharedObjects.h"
-#include "engine/render/SkinnedCharacterRenderer.h"
+#include "engine/render/RenderBehaviour.h"
 #include "engine/scene/SceneManager.h"
 
 namespace Tavrine {
@@ -33,12 +33,12 @@ Engine::SceneObject& PoolContainer::Get() {
 }
 
 void PoolContainer::Reserve(std::size_t count) {
-    std::vector<Engine::SkinnedCharacterRenderer*> skinned;
+    std::vector<Engine::RenderBehaviour*> renderers;
     while (IdleCount() < count) {
-        skinned.clear();
-        Build(&Object()).GetBehavioursInChildren(skinned, true);
-        // Their bones are made now rather than when the instance wakes in the battle.
-        for (Engine::SkinnedCharacterRenderer* renderer : skinned)
+        renderers.clear();
+        Build(&Object()).GetBehavioursInChildren(renderers, true);
+        // What they make on waking (bones, particle buffers) is made now rather than in the battle.
+        for (Engine::RenderBehaviour* renderer : renderers)
             renderer->Prepare();
     }
 }

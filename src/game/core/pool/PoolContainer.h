@@ -27,8 +27,8 @@ public:
     template <class T> T* Get() { return Get().GetBehaviour<T>(); }
     /// Builds idle instances until `count` are idle. They are built asleep, under the inactive holder:
     /// nothing of them wakes (no Awake, no draw from the game's random numbers, no physics) before
-    /// `Get` hands one out, which then wakes as a new instance would. Only their character renderers
-    /// make their bones at once (Engine::SkinnedCharacterRenderer::Prepare), as waking would.
+    /// `Get` hands one out, which then wakes as a new instance would. Only their renderers make at once
+    /// what they would make on waking (Engine::RenderBehaviour::Prepare).
     void Reserve(std::size_t count);
     /// Makes the instance an idle child of the holder.
     void Recycle(PoolObject& poolObject);
