@@ -7,6 +7,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "game/components/Combat.h"
+#include "game/core/pool/Pool.h"
+#include "game/systems/slingshot/ArrowRemoveSystem.h"
 #include "game/views/CharacterView.h"
 
 #include <cmath>
@@ -17,6 +19,7 @@ using namespace Components;
 
 void CharacterDeadRemoveSystem::Inject(const Ecs::Shared& shared) {
     _scenes = &shared.Get<Engine::SceneManager>();
+    _pools = &shared.Get<Tavrine::PoolService>();
     _timeSource = &shared.Get<Engine::Time>();
 }
 
@@ -44,6 +47,7 @@ void CharacterDeadRemoveSystem::Run(Ecs::Systems& systems) {
             body.delay = kRemoveAfterSink;
             body.state = 1;
         } else {
+            ArrowRemoveSystem::ReleaseStuckIn(world, object, *_pools);
             _scenes->Destroy(object);
             world.DelEntity(e);
         }

@@ -7,10 +7,14 @@ class SceneManager;
 struct Time;
 } // namespace Engine
 
+namespace Tavrine {
+struct PoolService;
+}
+
 namespace Client {
 
-/// Lets the dead lie for about three seconds, sinks them into the ground, then removes them.
-/// Counts down every 0.3 s.
+/// Lets the dead lie for about three seconds, sinks them into the ground, then removes them, the
+/// arrows stuck in them going back to their pool. Counts down every 0.3 s.
 class CharacterDeadRemoveSystem : public Ecs::System {
 public:
     static constexpr float kPeriod = 0.3f;          ///< Seconds between two count-downs.
@@ -23,6 +27,7 @@ public:
 
 private:
     Engine::SceneManager* _scenes = nullptr;
+    Tavrine::PoolService* _pools = nullptr;
     const Engine::Time* _timeSource = nullptr;
     float _time = 0; ///< Seconds towards the next count-down.
 };

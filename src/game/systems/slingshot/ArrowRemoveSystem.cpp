@@ -14,6 +14,16 @@ namespace Client {
 
 using namespace Components;
 
+namespace {
+
+void Release(Ecs::World& world, Ecs::Entity stuck, Engine::SceneObject& arrow, Tavrine::PoolService& pools) {
+    arrow.SetLocalScale({1, 1, 1});
+    pools.projectile.Destroy(arrow);
+    world.DelEntity(stuck);
+}
+
+} // namespace
+
 void ArrowRemoveSystem::Inject(const Ecs::Shared& shared) {
     _pools = &shared.Get<Tavrine::PoolService>();
     _time = &shared.Get<Engine::Time>();
@@ -34,11 +44,17 @@ void ArrowRemoveSystem::Run(Ecs::Systems& systems) {
         stuck.delay -= _elapsed;
         if (stuck.delay > 0)
             continue;
-        object->SetLocalScale({1, 1, 1});
-        _pools->projectile.Destroy(*object);
-        world.DelEntity(e);
+        Release(world, e, *object, *_pools);
     }
     _elapsed = std::fmod(_elapsed, period);
+}
+
+void ArrowRemoveSystem::ReleaseStuckIn(Ecs::World& world, const Engine::SceneObject& body,
+                                       Tavrine::PoolService& pools) {
+    for (Ecs::Entity e : world.Filter<Ecs::Inc<ArrowRemove>>())
+        if (Engine::SceneObject* arrow = world.Get<ArrowRemove>(e).transform.Get();
+            arrow && arrow->IsChildOf(body))
+            Release(world, e, *arrow, pools);
 }
 
 } // namespace Client

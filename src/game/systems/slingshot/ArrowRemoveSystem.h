@@ -2,9 +2,13 @@
 
 #include "ecs/System.h"
 
-namespace Engine {
-struct Time;
+namespace Ecs {
+class World;
 }
+namespace Engine {
+class SceneObject;
+struct Time;
+} // namespace Engine
 
 namespace Tavrine {
 class PoolService;
@@ -19,6 +23,11 @@ public:
 
     void Inject(const Ecs::Shared& shared) override;
     void Run(Ecs::Systems& systems) override;
+
+    /// Returns the arrows stuck in `body` (or in its parts) to the projectile pool at once, with
+    /// their clearing, so that they are not removed with the body and lost to the pool.
+    static void ReleaseStuckIn(Ecs::World& world, const Engine::SceneObject& body,
+                               Tavrine::PoolService& pools);
 
 private:
     Tavrine::PoolService* _pools = nullptr;

@@ -6,6 +6,7 @@
 #include "game/components/Combat.h"
 #include "game/components/Game.h"
 #include "game/components/Idents.h"
+#include "game/components/Projectiles.h"
 #include "game/components/WavePoint.h"
 #include "game/core/Pipeline.h"
 #include "game/core/pool/Pool.h"
@@ -68,6 +69,7 @@ struct BattleStepsTest : CombatTest::CombatFixture, ::testing::Test {
     Engine::Template damagedLeaf{"DamagedLeaf", [](Engine::SceneObject&) {}};
     Engine::Template cracks{"Cracks", [](Engine::SceneObject&) {}};
     Engine::Template splinters{"Splinters", [](Engine::SceneObject&) {}};
+    Engine::Template arrowTemplate{"Arrow", [](Engine::SceneObject&) {}};
     Tavrine::PoolService pools{runtime.Scenes()};
     int frame = 0;
 };
@@ -219,6 +221,12 @@ TEST_F(BattleStepsTest, TheDeadLeaveAtOnceLieThreeSecondsSinkTwoMetresInTwoAndAr
     Engine::Collider* collider = body.GetBehaviour<Engine::Collider>();
     Engine::NavAgent* agent = View(soldier).navAgent.Get();
     const Engine::SceneObject& bar = View(soldier).healthBar->Object();
+    // An arrow stuck in the body, to be cleared later than the body goes.
+    Engine::SceneObject& arrow = pools.projectile.Instantiate(arrowTemplate);
+    arrow.SetParent(&model);
+    arrow.SetLocalScale(glm::vec3(0.5f));
+    world.Get<ArrowRemove>(world.NewEntity()).Init(&arrow, 60);
+    const Engine::ObjectRef stuck(&arrow);
     Frame();
     world.Get<Damage>(soldier).amount = 1000;
     Frame();
@@ -254,6 +262,10 @@ TEST_F(BattleStepsTest, TheDeadLeaveAtOnceLieThreeSecondsSinkTwoMetresInTwoAndAr
     EXPECT_GT(sank, 2.1f - dt);
     EXPECT_LT(sank, 2.4f + 2 * dt);
     EXPECT_EQ(world.Count<CharacterDeadRemove>(), 0u);
+    ASSERT_TRUE(stuck) << "the arrow in the body went back to its pool, not down with the body";
+    EXPECT_EQ(pools.projectile.GetPoolContainer(arrowTemplate).IdleCount(), 1u);
+    EXPECT_EQ(stuck->LocalScale(), glm::vec3(1));
+    EXPECT_EQ(world.Count<ArrowRemove>(), 0u) << "and its clearing with it";
 }
 
 TEST_F(BattleStepsTest, TheDoorFallsInTheFrameItsHealthEndsAndTheMarchersStandDown) {
