@@ -48,6 +48,8 @@ constexpr double kBaselineSeconds = 0.25;
 constexpr float kSameEnemy = 0.3f;
 /// Fastest walk expected, m/s.
 constexpr float kMaxWalk = 4;
+/// Enemies the ranking has room for from the start, so that a filling field costs no allocation.
+constexpr std::size_t kEnemiesReserved = 64;
 
 double WrapDegrees(double d) {
     return std::remainder(d, 360.0);
@@ -56,7 +58,11 @@ double WrapDegrees(double d) {
 } // namespace
 
 Autoplay::Autoplay(Engine::Runtime& runtime, Engine::Input& input, std::uint32_t seed, AutoplaySkill skill)
-    : _runtime(runtime), _input(input), _random(seed), _skill(skill) {}
+    : _runtime(runtime), _input(input), _random(seed), _skill(skill) {
+    _baseline.reserve(kEnemiesReserved);
+    _recent.reserve(kEnemiesReserved);
+    _targets.reserve(kEnemiesReserved);
+}
 
 void Autoplay::SetEnabled(bool enabled) {
     if (!enabled && _phase == Phase::Aiming)

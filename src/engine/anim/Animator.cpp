@@ -93,6 +93,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         _layers[i].Reset(_controller->layers[i], _controller->bones.size());
     }
     _pose.Reset(_controller->bones.size());
+    _bones.reserve(_controller->bones.size()); // binding them, when it wakes, allocates nothing
     // Room for one pass of every clip's events: firing them allocates nothing.
     std::size_t events = 0;
     for (const AnimatorLayerDef& layer : _controller->layers) {
