@@ -148,8 +148,12 @@ void SceneObject::MarkWorldDirty() {
 }
 
 void SceneObject::UpdateWorld() const {
-    const glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                            glm::scale(glm::mat4(1), _localScale);
+    // Translation * rotation * scale, written out: the rotation's columns scaled, then the position.
+    glm::mat4 local = glm::mat4_cast(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    local[3] = glm::vec4(_localPosition, 1);
     _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
     _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
     _worldDirty = false;

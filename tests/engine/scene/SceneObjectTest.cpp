@@ -68,7 +68,7 @@ TEST_F(SceneObjectTest, KeptWorldPlacementFollowsEveryChangeAboveIt) {
         {"root turns", [&] { root.SetRotation(turn); }},
         {"root scales",
          [&] {
-             root.SetLocalScale({2, 2, 2});
+             root.SetLocalScale({2, 3, 0.5f});
          }},
         {"middle placed in the world",
          [&] {
