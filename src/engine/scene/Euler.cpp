@@ -16,9 +16,13 @@ float Wrap360(float degrees) {
 } // namespace
 
 glm::quat FromEuler(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    // Yaw * pitch * roll about the axes Y, X and Z, multiplied out: animation samples this per bone.
+    const glm::vec3 half = glm::radians(degrees) * 0.5f;
+    const float cx = std::cos(half.x), sx = std::sin(half.x);
+    const float cy = std::cos(half.y), sy = std::sin(half.y);
+    const float cz = std::cos(half.z), sz = std::sin(half.z);
+    return glm::quat(cy * cx * cz + sy * sx * sz, cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz,
+                     cy * cx * sz - sy * sx * cz);
 }
 
 glm::vec3 ToEuler(const glm::quat& rotation) {

@@ -19,6 +19,20 @@ TEST(EulerTest, RoundTripsAndFollowsTheAxisConventions) {
     EXPECT_LT(f.y, 0.f);
 }
 
+TEST(EulerTest, TurnsByRollThenPitchThenYaw) {
+    const glm::vec3 probe = glm::normalize(glm::vec3(0.3f, -0.5f, 0.8f));
+    for (glm::vec3 e : {glm::vec3(30, 90, 15), glm::vec3(-45, 200, 75), glm::vec3(400, -30, -120),
+                        glm::vec3(90, 0, 45), glm::vec3(0, 0, 0)}) {
+        const glm::vec3 r = glm::radians(e);
+        const glm::vec3 expected =
+            glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+            (glm::angleAxis(r.x, glm::vec3(1, 0, 0)) * (glm::angleAxis(r.z, glm::vec3(0, 0, 1)) * probe));
+        const glm::vec3 turned = FromEuler(e) * probe;
+        EXPECT_NEAR(glm::distance(turned, expected), 0.f, 1e-5f) << e.x << " " << e.y << " " << e.z;
+        EXPECT_NEAR(glm::length(FromEuler(e)), 1.f, 1e-5f);
+    }
+}
+
 TEST(EulerTest, NlerpTakesTheShorterWayAndClamps) {
     glm::quat a = FromEuler({0, 10, 0}), b = FromEuler({0, 20, 0});
     EXPECT_NEAR(glm::dot(Nlerp(a, -b, 1.f), b) * glm::dot(Nlerp(a, -b, 1.f), b), 1.f, 1e-5f);
