@@ -128,7 +128,7 @@ std::string BalanceHtml(const BalanceSettings& settings, const std::vector<Level
     // A chart of `series` over the levels: bars when `bars`, else lines.
     const auto chart = [&](std::string title, std::string yLabel, std::vector<ChartSeries> series, bool bars,
                            std::optional<double> yMax = std::nullopt,
-                           std::optional<double> mark = std::nullopt) {
+                           std::optional<double> mark = std::nullopt, std::string markLabel = "") {
         Chart c;
         c.title = std::move(title);
         c.yLabel = std::move(yLabel);
@@ -136,6 +136,7 @@ std::string BalanceHtml(const BalanceSettings& settings, const std::vector<Level
         c.bars = bars;
         c.yMax = yMax;
         c.mark = mark;
+        c.markLabel = std::move(markLabel);
         c.levels = numbers;
         return SvgChart(c);
     };
@@ -148,9 +149,8 @@ std::string BalanceHtml(const BalanceSettings& settings, const std::vector<Level
         "skill {:g}, from a fresh save set to level {}, carrying the save from level to level and buying the "
         "cheapest upgrade its coins cover in every lobby; a level lost {} times in a row was skipped. A "
         "level is "
-        "<b>too hard</b> when its win rate is under {:g}, <b>too easy</b> when every attempt won with at "
-        "least "
-        "{:g}&nbsp;% of the door left.</p>\n<div>\n",
+        "<b>too hard</b> when its win rate is under {:g}, <b>too easy</b> when every attempt was won, with "
+        "{:g}&nbsp;% or more of the door left on average.</p>\n<div>\n",
         settings.firstLevel, settings.lastLevel, settings.firstLevel, settings.lastLevel, settings.seeds,
         settings.seeds, settings.skill, settings.firstLevel, settings.passes, kTooHardWinRate,
         kTooEasyDoorLeft * 100);
@@ -163,7 +163,7 @@ std::string BalanceHtml(const BalanceSettings& settings, const std::vector<Level
                           [](const LevelFigures& f) {
                               return f.attempts ? std::optional<double>(f.winRate) : std::nullopt;
                           })},
-                  true, 1, kTooHardWinRate);
+                  true, 1, kTooHardWinRate, fmt::format("too hard under {:g}", kTooHardWinRate));
     html += chart("Level time of a win", "game seconds",
                   {series("mean time to win", "#e0803a",
                           [](const LevelFigures& f) {
@@ -184,7 +184,7 @@ std::string BalanceHtml(const BalanceSettings& settings, const std::vector<Level
                           [](const LevelFigures& f) {
                               return f.wins ? std::optional<double>(f.doorLeftAtWin) : std::nullopt;
                           })},
-                  true, 1, kTooEasyDoorLeft);
+                  true, 1, kTooEasyDoorLeft, fmt::format("too easy from {:g}", kTooEasyDoorLeft));
     html +=
         chart("Shots per kill", "shots released / enemies killed",
               {series("shots per kill", "#566573",

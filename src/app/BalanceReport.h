@@ -36,7 +36,7 @@ struct LevelFigures {
 
 /// A level is too hard when its win rate is under this.
 constexpr double kTooHardWinRate = 0.5;
-/// A level is too easy when every attempt wins with at least this share of the door left.
+/// A level is too easy when every attempt wins, with at least this share of the door left on average.
 constexpr double kTooEasyDoorLeft = 0.9;
 
 /// The figures of each level from `first` to `last` over the campaigns' attempts.

@@ -12,6 +12,7 @@ constexpr double kLeft = 64;
 constexpr double kRight = 16;
 constexpr double kTop = 52;
 constexpr double kBottom = 48;
+constexpr const char* kMarkColor = "#1c2030";
 
 /// A round number at or above `v`: 1, 2 or 5 times a power of ten.
 double NiceCeiling(double v) {
@@ -107,9 +108,15 @@ std::string SvgChart(const Chart& chart) {
                            legendX, series.color, legendX + 14, series.name);
         legendX += 34 + 6.5 * double(series.name.size());
     }
+    // The bar in near-black over a white edge, so that it shows across bars of any colour.
     if (chart.mark)
-        svg += fmt::format("<line x1=\"{}\" y1=\"{:.1f}\" x2=\"{}\" y2=\"{:.1f}\" stroke=\"#c0392b\" "
-                           "stroke-dasharray=\"6 4\"/>\n",
-                           kLeft, y(*chart.mark), kWidth - kRight, y(*chart.mark));
+        svg += fmt::format("<line x1=\"{0}\" y1=\"{1:.1f}\" x2=\"{2}\" y2=\"{1:.1f}\" stroke=\"#fff\" "
+                           "stroke-width=\"4\"/>\n"
+                           "<line x1=\"{0}\" y1=\"{1:.1f}\" x2=\"{2}\" y2=\"{1:.1f}\" stroke=\"{3}\" "
+                           "stroke-width=\"1.5\" stroke-dasharray=\"6 4\"/>\n"
+                           "<text x=\"{2}\" y=\"{4:.1f}\" text-anchor=\"end\" fill=\"{3}\" stroke=\"#fff\" "
+                           "stroke-width=\"3\" paint-order=\"stroke\">{5}</text>\n",
+                           kLeft, y(*chart.mark), kWidth - kRight, kMarkColor, y(*chart.mark) - 5,
+                           chart.markLabel);
     return svg + "</svg>\n";
 }

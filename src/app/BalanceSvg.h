@@ -20,6 +20,7 @@ struct Chart {
     bool bars = false;          ///< Bars (one series) rather than lines.
     std::vector<ChartSeries> series;
     std::optional<double> mark; ///< A dashed line across at this value (a bar the levels are held to).
+    std::string markLabel;      ///< What the bar means, written at its right end.
     std::vector<int> levels;    ///< The level of each value.
 };
 

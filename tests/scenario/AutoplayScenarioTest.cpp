@@ -30,18 +30,18 @@ TEST_F(AutoplayScenarioTest, TheBotStartsPlayFromTheLobbyAndAScriptSwitchesItOnA
     }
 }
 
-// Level 1's last wave leaves at 18 s and walks to the door in about 20 s more: a player who has
-// not won by a minute has let the door fall. A win shows as the next level's lobby (the bot
-// presses "win.next"), with the reward's coins and the first unlock. (The seed is one of those with
-// which the bot wins: the whole wave strikes the door, and with some seeds it is too slow.)
-TEST_F(AutoplayScenarioTest, TheBotWinsTheFirstLevelWithinItsTimeAndAWeakBotDoesNot) {
+// Level 1's two swordsmen leave at 2 s and 20 s (their waves' delays add up) and walk to the door in about 20
+// s: a bot that aims well has won by 50 s, and one that misses by several degrees and reacts late is still at
+// it. A win shows as the next level's lobby (the bot presses "win.next"), with the reward's coins and the
+// first unlock.
+TEST_F(AutoplayScenarioTest, TheBotWinsTheFirstLevelSoonerThanAWeakBot) {
     struct Case {
         const char* skill;
-        int level; ///< At a minute, counted from 0.
+        int level; ///< At 50 s, counted from 0.
     };
     const Case cases[] = {{"1", 1}, {"0", 0}};
     for (const Case& c : cases) {
-        ASSERT_EQ(Run(nlohmann::json::array(), nlohmann::json::object(), 60, "",
+        ASSERT_EQ(Run(nlohmann::json::array(), nlohmann::json::object(), 50, "",
                       std::string("--seed 3 --autoplay --snapshot end.json --autoplay-skill ") + c.skill),
                   0)
             << Output();

@@ -33,8 +33,8 @@ TEST_F(BattleScenarioTest, TheBotsStonesAndArrowsWoundTheMarchingWaveAndKill) {
 
 TEST_F(BattleScenarioTest, ALevelLeftAloneIsLostWhenTheDoorFalls) {
     ASSERT_EQ(
-        Run({{{"at", 1.3}, {"pointerDown", "lobby.start"}}, {{"at", 60}, {"snapshot", Snap("end.json")}}},
-            {{"initDelaySeconds", 0}}, 60.1),
+        Run({{{"at", 1.3}, {"pointerDown", "lobby.start"}}, {{"at", 80}, {"snapshot", Snap("end.json")}}},
+            {{"initDelaySeconds", 0}}, 80.1),
         0)
         << Output();
     double started = -1, finished = -1, played = -1;
@@ -66,7 +66,7 @@ TEST_F(BattleScenarioTest, TheDoorFallsInStepsOfItsAttackersBlowsAtTheRateOfThei
     ASSERT_EQ(clip["events"].size(), 1u);
     const double clipSeconds = clip["length"];
     const double step = 0.1;
-    const int from = 150, to = 600; // 15 s to 60 s
+    const int from = 150, to = 800; // 15 s to 80 s
     nlohmann::json script = nlohmann::json::array({{{"at", 1.3}, {"pointerDown", "lobby.start"}}});
     for (int i = from; i <= to; ++i)
         script.push_back({{"at", i * step}, {"snapshot", Snap("d" + std::to_string(i) + ".json")}});

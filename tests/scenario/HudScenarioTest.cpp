@@ -63,7 +63,7 @@ TEST_F(HudScenarioTest, TheDoorBarIsEmptyInTheFrameTheDoorFalls) {
     nlohmann::json script = {{{"when", {{"visible", "lobby.start"}}}, {"snapshot", Snap("lobby.json")}},
                              {{"after", 0.2}, {"pointerDown", "lobby.start"}},
                              {{"pointer", "up"}}};
-    const int frames = 600;
+    const int frames = 800;
     for (int i = 0; i < frames; ++i)
         script.push_back({{"at", 3.0 + 0.1 * i}, {"snapshot", Snap("frame" + std::to_string(i) + ".json")}});
     ASSERT_EQ(Run(script, noConsent, 3.0 + 0.1 * frames, "", "--fixed-dt 0.1"), 0) << Output();

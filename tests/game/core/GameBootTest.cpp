@@ -190,7 +190,7 @@ TEST_F(GameBootTest, ALevelTheGameWouldTripOnIsRefusedNamingTheFilePathAndValue)
           "none"}},
         {"door without health",
          "scenes/Level01.json",
-         R"("doorHealth": 400)",
+         R"("doorHealth": 650)",
          R"("doorHealth": -5)",
          {"Level01.json", "/doorHealth", "an integer of at least 1", "-5"}},
         {"wave of fewer than no soldiers",
