@@ -64,7 +64,11 @@ void Scene::ForEachLiveBehaviour(Pass pass, bool skipDestroying, F&& call, Needs
         if (!(_passes[i] & pass))
             continue;
         SceneObject* object = _objects[i].get();
-        if (!object->ActiveInHierarchy() || (skipDestroying && object->IsDestroying()))
+        if (!object->ActiveInHierarchy()) {
+            _passes[i] &= ~pass;
+            continue;
+        }
+        if (skipDestroying && object->IsDestroying())
             continue;
         const std::size_t behaviours = object->_behaviours.size();
         for (std::size_t j = 0; j < behaviours && object->ActiveInHierarchy(); ++j) {
@@ -103,8 +107,10 @@ void Scene::Update() {
         if (!(_passes[i] & RoutinePass))
             continue;
         SceneObject* object = _objects[i].get();
-        if (!object->ActiveInHierarchy())
+        if (!object->ActiveInHierarchy()) {
+            _passes[i] &= ~RoutinePass; // its routines were stopped when it went inactive
             continue;
+        }
         for (std::size_t j = 0; j < object->_behaviours.size(); ++j)
             if (Behaviour& b = *object->_behaviours[j]; !b._routines.empty())
                 b.TickRoutines();

@@ -51,13 +51,14 @@ private:
     };
 
     void Adopt(std::unique_ptr<SceneObject> object);
-    /// The object, one of this scene's, has gained a behaviour.
-    void NoteBehaviour(const SceneObject& object) { _passes[object._sceneIndex] = AllPasses; }
+    /// The object, one of this scene's, has gained a behaviour or become active: every pass visits it.
+    void Revisit(const SceneObject& object) { _passes[object._sceneIndex] = AllPasses; }
     /// A behaviour of the object, one of this scene's, has started a routine.
     void NoteRoutine(const SceneObject& object) { _passes[object._sceneIndex] |= RoutinePass; }
     std::unique_ptr<SceneObject> Release(SceneObject& object);
-    /// Calls `call` on the live behaviours of the active objects that may need `pass`; an object
-    /// whose behaviours all answer false to `stillNeeds` leaves the pass until it gains a behaviour.
+    /// Calls `call` on the live behaviours of the active objects that may need `pass`. An inactive
+    /// object, or one whose behaviours all answer false to `stillNeeds`, leaves the pass until it is
+    /// revisited.
     template <class F, class Needs>
     void ForEachLiveBehaviour(Pass pass, bool skipDestroying, F&& call, Needs&& stillNeeds);
     /// Takes the object at `index` out of `pass` when none of its behaviours `needs` it.
@@ -77,7 +78,8 @@ private:
         _objects; ///< Freed or moved objects leave nullptr until Compact.
     /// Per entry of `_objects`: the `Pass` bits of that object, 0 for a freed or moved one. The
     /// per-frame passes read these bytes and visit only the objects they name: most objects (bones,
-    /// meshes, colliders) have no behaviours, and most behaviours neither update nor run routines.
+    /// meshes, colliders) have no behaviours, most behaviours neither update nor run routines, and
+    /// hidden screens are inactive.
     std::vector<std::uint8_t> _passes;
     std::size_t _liveCount = 0;
 };

@@ -29,7 +29,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     behaviour->_object = this;
     Behaviour& attached = *behaviour;
     _behaviours.push_back(std::move(behaviour));
-    _scene->NoteBehaviour(*this);
+    _scene->Revisit(*this);
     attached.RefreshLife(_activeInHierarchy);
 }
 
@@ -45,6 +45,8 @@ void SceneObject::RefreshActive(bool parentActive) {
     if (active == _activeInHierarchy)
         return;
     _activeInHierarchy = active;
+    if (active && !_behaviours.empty())
+        _scene->Revisit(*this);
     for (std::size_t i = 0; i < _behaviours.size(); ++i)
         _behaviours[i]->RefreshLife(_activeInHierarchy);
     for (std::size_t i = 0; i < _children.size(); ++i)

@@ -130,6 +130,22 @@ TEST_F(SceneTest, ObjectsLeftOutOfAPassAreVisitedAgainOnceTheyNeedIt) {
     EXPECT_EQ(OneFrame(), withRoutine);
 }
 
+TEST_F(SceneTest, AnObjectUpdatesAgainOnceItOrAParentIsActivatedAgain) {
+    SceneObject& hidden = Scenes().CreateObject("hidden");
+    hidden.AddBehaviour<Ticks>(journal, "hidden");
+    hidden.SetActive(false);
+    SceneObject& parent = Scenes().CreateObject("parent");
+    Scenes().CreateObject("child", &parent).AddBehaviour<Ticks>(journal, "child");
+    EXPECT_EQ(OneFrame(), (Steps{"child:Update", "child:LateUpdate"}));
+    parent.SetActive(false);
+    EXPECT_EQ(OneFrame(), Steps{});
+    EXPECT_EQ(OneFrame(), Steps{});
+
+    hidden.SetActive(true);
+    parent.SetActive(true);
+    EXPECT_EQ(OneFrame(), (Steps{"hidden:Update", "child:Update", "hidden:LateUpdate", "child:LateUpdate"}));
+}
+
 TEST_F(SceneTest, AnObjectMadeDuringUpdateWaitsForTheNextFrame) {
     class Spawner : public Behaviour {
     public:
