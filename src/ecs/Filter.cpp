@@ -6,9 +6,11 @@
 
 namespace Ecs {
 
-Filter::Filter(std::vector<PoolBase*> included, std::vector<PoolBase*> excluded, std::size_t capacity)
+Filter::Filter(std::vector<PoolBase*> included, std::vector<PoolBase*> excluded, std::size_t capacity,
+               std::size_t entities)
     : _included(std::move(included)), _excluded(std::move(excluded)) {
     _dense.reserve(capacity + 1);
+    _sparse.reserve(entities);
     _dense.push_back(EndMark);
 }
 

@@ -97,7 +97,9 @@ private:
     /// The pool of T when T is an included type, else null.
     template <class T> Pool<T>* IncludedPool() const;
 
-    Filter(std::vector<PoolBase*> included, std::vector<PoolBase*> excluded, std::size_t capacity);
+    /// Room for `capacity` members and for the entity indices of the first `entities` slots.
+    Filter(std::vector<PoolBase*> included, std::vector<PoolBase*> excluded, std::size_t capacity,
+           std::size_t entities);
 
     bool Contains(std::uint32_t entityIndex) const {
         return entityIndex < _sparse.size() && _sparse[entityIndex] != 0;

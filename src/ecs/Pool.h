@@ -55,6 +55,15 @@ public:
     /// Destroys the component of an entity that has one.
     virtual void Erase(std::uint32_t entityIndex) = 0;
 
+    /// Makes room for the components of the first `entities` entity slots, so that attaching and
+    /// removing them allocates nothing but the component pages.
+    void Reserve(std::size_t entities) {
+        _refs.reserve(entities);
+        _slots.reserve(entities);
+        _owners.reserve(entities);
+        _freeSlots.reserve(entities);
+    }
+
     /// Filters that list this type among their included, and excluded, types.
     std::vector<Filter*> including;
     std::vector<Filter*> excluding;

@@ -181,8 +181,8 @@ Ecs::Filter& World::FindOrMakeFilter(std::span<std::uint32_t> included, std::spa
     }
     const PoolBase& smallest =
         **std::ranges::min_element(includedPools, {}, [](const PoolBase* pool) { return pool->Count(); });
-    auto filter = std::unique_ptr<Ecs::Filter>(
-        new Ecs::Filter(std::move(includedPools), std::move(excludedPools), _config.entitiesPerFilter));
+    auto filter = std::unique_ptr<Ecs::Filter>(new Ecs::Filter(
+        std::move(includedPools), std::move(excludedPools), _config.entitiesPerFilter, _config.entities));
     for (std::uint32_t slot = 0; slot < smallest.SlotCount(); ++slot) {
         const std::uint32_t owner = smallest.OwnerOf(slot);
         if (owner != PoolBase::NoOwner && filter->Matches(owner)) {

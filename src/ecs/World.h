@@ -19,7 +19,7 @@ namespace Ecs {
 
 /// Initial capacities of a world; every container grows past them when needed.
 struct WorldConfig {
-    std::size_t entities = 512;          ///< Entity slots reserved. [Limit: >= 0]
+    std::size_t entities = 512;          ///< Entity slots reserved, also per pool and filter. [Limit: >= 0]
     std::size_t componentsPerEntity = 8; ///< Component list reserved per entity slot. [Limit: >= 0]
     std::size_t entitiesPerFilter = 128; ///< Members reserved per filter. [Limit: >= 0]
     std::size_t componentTypes = 64;     ///< Component pools reserved. [Limit: >= 0]
@@ -145,6 +145,7 @@ template <class T> Pool<T>& World::PoolOf() {
     }
     if (!_pools[typeId]) [[unlikely]] {
         _pools[typeId] = std::make_unique<Pool<T>>(typeId, _id);
+        _pools[typeId]->Reserve(_config.entities);
     }
     return static_cast<Pool<T>&>(*_pools[typeId]);
 }

@@ -93,7 +93,7 @@ void GameStartup::Start() {
 
     Ecs::WorldConfig capacities;
     capacities.componentsPerEntity = 4;
-    capacities.entitiesPerFilter = 8;
+    capacities.entitiesPerFilter = 32; // the soldiers of a full battle
     _world = std::make_unique<Ecs::World>(capacities);
     _systems = std::make_unique<Ecs::Systems>(*_world);
     _systems->SetErrorHandler(
