@@ -14,12 +14,13 @@ constexpr double kTop = 52;
 constexpr double kBottom = 48;
 constexpr const char* kMarkColor = "#1c2030";
 
-/// A round number at or above `v`: 1, 2 or 5 times a power of ten.
+/// A round number at or above `v` whose quarters are round too (the axis has four steps), close
+/// enough above it that the values fill most of the plot.
 double NiceCeiling(double v) {
     if (v <= 0)
         return 1;
     const double power = std::pow(10, std::floor(std::log10(v)));
-    for (const double step : {1.0, 2.0, 5.0, 10.0})
+    for (const double step : {1.0, 1.2, 1.6, 2.0, 2.4, 3.2, 4.0, 5.0, 6.0, 8.0})
         if (step * power >= v)
             return step * power;
     return 10 * power;

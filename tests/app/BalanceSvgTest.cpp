@@ -27,4 +27,25 @@ TEST(BalanceSvgTest, TheDashedBarStandsAtItsValueInAColourOfNoSeriesWithItsMeani
     EXPECT_NE(svg.find(">too easy from 0.9</text>"), std::string::npos) << svg;
 }
 
+// Without a set top, the value axis ends at the first number at or above the largest value whose
+// quarters are round, so that the bars fill most of the plot (a longest win of 100.3 s once drew a
+// time axis up to 200).
+TEST(BalanceSvgTest, TheValueAxisEndsAtARoundNumberJustAboveTheLargestValue) {
+    struct Case {
+        double largest;
+        const char* top;
+        const char* quarter;
+    };
+    for (const Case& c : {Case{100.3, ">120", ">30"}, Case{8.05, ">10", ">2.5"}, Case{4.76, ">5", ">1.25"},
+                          Case{45, ">50", ">12.5"}, Case{0.9, ">1", ">0.25"}, Case{0, ">1", ">0.25"}}) {
+        Chart chart;
+        chart.bars = true;
+        chart.levels = {1, 2};
+        chart.series = {{"time", "#e0803a", {c.largest / 2, c.largest}}};
+        const std::string svg = SvgChart(chart);
+        EXPECT_NE(svg.find(std::string(c.top) + "</text>"), std::string::npos) << c.largest << "\n" << svg;
+        EXPECT_NE(svg.find(std::string(c.quarter) + "</text>"), std::string::npos) << c.largest;
+    }
+}
+
 } // namespace
