@@ -8,10 +8,10 @@ namespace {
 
 constexpr int maxDestroyRounds = 16; // OnDestroy may destroy more objects; bound the cascade
 
-void MarkDestroying(SceneObject& object, std::vector<SceneObject*>& subtree) {
+void ListSubtree(SceneObject& object, std::vector<SceneObject*>& subtree) {
     subtree.push_back(&object);
     for (SceneObject* child : object.Children())
-        MarkDestroying(*child, subtree);
+        ListSubtree(*child, subtree);
 }
 
 } // namespace
@@ -59,11 +59,14 @@ SceneObject& SceneManager::Instantiate(const Template& tmpl, SceneObject* parent
 void SceneManager::Destroy(SceneObject& object) {
     if (object._destroying)
         return;
-    std::vector<SceneObject*> subtree;
-    MarkDestroying(object, subtree);
-    for (SceneObject* o : subtree)
-        o->_destroying = true;
+    MarkDestroying(object);
     _pendingDestroy.push_back(object.Handle());
+}
+
+void SceneManager::MarkDestroying(SceneObject& object) {
+    object._destroying = true;
+    for (SceneObject* child : object.Children())
+        MarkDestroying(*child);
 }
 
 void SceneManager::DontDestroyOnLoad(SceneObject& object) {
@@ -125,14 +128,16 @@ void SceneManager::BroadcastQuit() {
 
 void SceneManager::FreeDestroyed() {
     for (int round = 0; round < maxDestroyRounds && !_pendingDestroy.empty(); ++round) {
-        std::vector<ObjectHandle> pending;
-        pending.swap(_pendingDestroy);
-        for (ObjectHandle handle : pending) {
+        // Both lists keep their memory from frame to frame: destroying allocates nothing once
+        // they have held the most objects destroyed at once.
+        _destroyingNow.swap(_pendingDestroy);
+        for (ObjectHandle handle : _destroyingNow) {
             SceneObject* root = handle.Resolve();
             if (!root)
                 continue;
-            std::vector<SceneObject*> subtree;
-            MarkDestroying(*root, subtree);
+            std::vector<SceneObject*>& subtree = _subtree;
+            subtree.clear();
+            ListSubtree(*root, subtree);
             for (SceneObject* o : subtree)
                 for (std::size_t i = 0; i < o->_behaviours.size(); ++i)
                     o->_behaviours[i]->RunDestroySteps();
@@ -143,6 +148,7 @@ void SceneManager::FreeDestroyed() {
             for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
                 (*it)->GetScene().Release(**it).reset();
         }
+        _destroyingNow.clear();
     }
     if (!_pendingDestroy.empty())
         Log::Error("SceneManager: objects destroyed from OnDestroy for more than {} rounds",

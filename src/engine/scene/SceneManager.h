@@ -66,6 +66,8 @@ public:
 
 private:
     void FreeDestroyed();
+    /// Marks the object and all below it as destroying.
+    static void MarkDestroying(SceneObject& object);
     void CarryOutLoad();
 
     SharedObjects& _shared;
@@ -75,6 +77,8 @@ private:
     std::unique_ptr<Scene> _active;
     std::optional<std::string> _pendingLoad;
     std::vector<ObjectHandle> _pendingDestroy;
+    std::vector<ObjectHandle> _destroyingNow; ///< The round of FreeDestroyed under way.
+    std::vector<SceneObject*> _subtree;       ///< The object FreeDestroyed frees and all below it.
     Tweens _tweens;
 };
 
