@@ -209,7 +209,8 @@ void PhysicsWorld::TeardownObject(SceneObject& object) {
 
 void PhysicsWorld::BuildObject(SceneObject& object) {
     BulletWorld& bullet = *_bullet;
-    std::vector<Collider*> live;
+    std::vector<Collider*>& live = _live;
+    live.clear();
     Rigidbody* body = nullptr;
     for (const auto& b : object.Behaviours()) {
         if (!b->IsActiveAndEnabled())
@@ -296,6 +297,7 @@ void PhysicsWorld::BuildObject(SceneObject& object) {
             proxy->native = std::make_unique<btGhostObject>();
             proxy->native->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
             proxy->native->setActivationState(DISABLE_DEACTIVATION);
+            proxy->inside.reserve(kInsideReserved); // stays are gathered every step
             for (auto& [was, colliders] : inside)
                 if (was == c)
                     proxy->inside = std::move(colliders);

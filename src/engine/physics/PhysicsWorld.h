@@ -83,6 +83,9 @@ private:
     std::unique_ptr<BulletWorld> _bullet;
     /// Trigger stays carried from a torn-down object to its rebuilt triggers.
     std::vector<std::pair<Collider*, std::vector<Collider*>>> _pendingInside;
+    std::vector<Collider*> _live; ///< BuildObject's list of an object's enabled colliders.
+    /// Colliders a new trigger has room for: one that fills up to it allocates once, when made.
+    static constexpr std::size_t kInsideReserved = 16;
 };
 
 } // namespace Engine
