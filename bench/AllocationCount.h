@@ -4,7 +4,8 @@
 
 namespace Bench {
 
-/// Number of heap allocations (every form of operator new) made by the benchmark binary so far.
+/// Number of heap allocations (every form of operator new, and Bullet's own) made by the benchmark
+/// binary so far.
 std::uint64_t AllocationCount();
 
 /// While on, each allocation's call stack is recorded (up to a fixed number of distinct stacks,
