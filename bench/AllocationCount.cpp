@@ -1,6 +1,5 @@
 #include "AllocationCount.h"
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -80,19 +79,6 @@ void PrintFrame(void* frame) {
     else
         std::fprintf(stderr, "    %p\n", frame);
 }
-
-/// Bullet allocates through its own functions (malloc by default), not operator new: they are
-/// counted too, from before the first Bullet object is made.
-void* BulletAllocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (tracing.load(std::memory_order_relaxed) && !recording)
-        Record();
-    return std::malloc(size);
-}
-const bool bulletCounted = [] {
-    btAlignedAllocSetCustom(BulletAllocate, std::free);
-    return true;
-}();
 
 } // namespace
 

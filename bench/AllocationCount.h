@@ -4,8 +4,9 @@
 
 namespace Bench {
 
-/// Number of heap allocations (every form of operator new, and Bullet's own) made by the benchmark
-/// binary so far.
+/// Number of heap allocations (every form of operator new) made by the benchmark binary so far.
+/// Bullet's blocks come from the engine's pool, which takes its slabs from operator new: a physics
+/// step that needs no new slab counts nothing.
 std::uint64_t AllocationCount();
 
 /// While on, each allocation's call stack is recorded (up to a fixed number of distinct stacks,

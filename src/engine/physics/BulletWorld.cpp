@@ -1,6 +1,7 @@
 #include "engine/physics/BulletWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/physics/Rigidbody.h"
@@ -75,6 +76,7 @@ BulletWorld::BulletWorld(const glm::vec3& gravity)
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get())) {
+    UseBlockPoolForBullet(); // in place before main; named here so that its file is linked
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
     _broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(_ghostPairs.get());
     _world->setGravity(ToBullet(gravity));
