@@ -86,6 +86,8 @@ BulletWorld::BulletWorld(const glm::vec3& gravity)
     _touching.reserve(256);
     _touchingNext.reserve(256);
     _scratch.reserve(64);
+    _spareProxies.reserve(256);
+    _spareEntries.reserve(256);
     events.reserve(256);
     _delivering.reserve(256);
 }
@@ -133,6 +135,56 @@ void BulletWorld::Teardown(PhysicsProxy& proxy) {
     proxies[proxy.index] = last;
     last->index = proxy.index;
     proxies.pop_back();
+}
+
+std::unique_ptr<PhysicsProxy> BulletWorld::TakeProxy() {
+    if (_spareProxies.empty())
+        return std::make_unique<PhysicsProxy>();
+    std::unique_ptr<PhysicsProxy> proxy = std::move(_spareProxies.back());
+    _spareProxies.pop_back();
+    return proxy;
+}
+
+void BulletWorld::GiveBack(std::unique_ptr<PhysicsProxy> proxy) {
+    // The collision object goes first, then the shapes it points at.
+    proxy->native.reset();
+    proxy->compound.reset();
+    proxy->shapes.clear();
+    proxy->meshArrays.clear();
+    proxy->meshes.clear();
+    std::vector<Collider*> colliders = std::move(proxy->colliders);
+    std::vector<std::unique_ptr<btCollisionShape>> shapes = std::move(proxy->shapes);
+    std::vector<Collider*> inside = std::move(proxy->inside);
+    *proxy = PhysicsProxy{};
+    colliders.clear();
+    inside.clear();
+    proxy->colliders = std::move(colliders);
+    proxy->shapes = std::move(shapes);
+    proxy->inside = std::move(inside);
+    _spareProxies.push_back(std::move(proxy));
+}
+
+std::vector<std::unique_ptr<PhysicsProxy>>& BulletWorld::EntryOf(SceneObject& object) {
+    if (auto found = objects.find(&object); found != objects.end())
+        return found->second;
+    if (_spareEntries.empty())
+        return objects[&object];
+    ObjectEntries::node_type entry = std::move(_spareEntries.back());
+    _spareEntries.pop_back();
+    entry.key() = &object;
+    return objects.insert(std::move(entry)).position->second;
+}
+
+BulletWorld::ObjectEntries::node_type BulletWorld::TakeEntry(SceneObject& object) {
+    return objects.extract(&object);
+}
+
+void BulletWorld::GiveBack(ObjectEntries::node_type entry) {
+    for (std::unique_ptr<PhysicsProxy>& proxy : entry.mapped())
+        if (proxy)
+            GiveBack(std::move(proxy));
+    entry.mapped().clear();
+    _spareEntries.push_back(std::move(entry));
 }
 
 void BulletWorld::SyncToBullet() {

@@ -108,8 +108,23 @@ public:
     /// Delivers and clears the queued events.
     void Deliver();
 
+    using ObjectEntries = std::unordered_map<SceneObject*, std::vector<std::unique_ptr<PhysicsProxy>>>;
+
+    /// A proxy in its first state, one given back if there is one: an object's physics rebuilt in a
+    /// battle (a character falling, a stone launched) then allocates nothing of its own.
+    std::unique_ptr<PhysicsProxy> TakeProxy();
+    /// Keeps a torn-down proxy for TakeProxy, its Bullet objects freed and its lists emptied but
+    /// not shrunk.
+    void GiveBack(std::unique_ptr<PhysicsProxy> proxy);
+    /// The entry of `object` in `objects`, made (from one given back, if any) when it has none.
+    std::vector<std::unique_ptr<PhysicsProxy>>& EntryOf(SceneObject& object);
+    /// Takes the entry of `object` out of `objects`; give it back with GiveBack once its proxies
+    /// are gone. Empty when the object has none.
+    ObjectEntries::node_type TakeEntry(SceneObject& object);
+    void GiveBack(ObjectEntries::node_type entry);
+
     const PhysicsSettings* settings = nullptr;
-    std::unordered_map<SceneObject*, std::vector<std::unique_ptr<PhysicsProxy>>> objects;
+    ObjectEntries objects;
     std::vector<PhysicsProxy*> proxies;
     struct JointState {
         std::unique_ptr<btTypedConstraint> constraint;
@@ -153,6 +168,8 @@ private:
     std::vector<PairKey> _touchingNext;
     std::vector<char> _reported;
     std::vector<Collider*> _scratch;
+    std::vector<std::unique_ptr<PhysicsProxy>> _spareProxies;
+    std::vector<ObjectEntries::node_type> _spareEntries;
     btManifoldArray _manifolds;
     std::vector<PhysicsEvent> _delivering;
 };

@@ -184,11 +184,10 @@ void PhysicsWorld::Relayer(SceneObject& object) {
 
 void PhysicsWorld::TeardownObject(SceneObject& object) {
     BulletWorld& bullet = *_bullet;
-    auto it = bullet.objects.find(&object);
-    if (it == bullet.objects.end())
+    BulletWorld::ObjectEntries::node_type entry = bullet.TakeEntry(object);
+    if (entry.empty())
         return;
-    auto proxies = std::move(it->second);
-    bullet.objects.erase(it);
+    auto& proxies = entry.mapped();
     for (auto& proxy : proxies) {
         for (Collider* c : proxy->colliders)
             if (!c->IsActiveAndEnabled() || &object.GetScene() != &_scene)
@@ -205,6 +204,7 @@ void PhysicsWorld::TeardownObject(SceneObject& object) {
     for (auto& proxy : proxies)
         if (proxy->kind == PhysicsProxy::Kind::Trigger && !proxy->inside.empty())
             _pendingInside.emplace_back(proxy->colliders.front(), std::move(proxy->inside));
+    bullet.GiveBack(std::move(entry));
 }
 
 void PhysicsWorld::BuildObject(SceneObject& object) {
@@ -236,7 +236,7 @@ void PhysicsWorld::BuildObject(SceneObject& object) {
     }
     const btTransform pose(ToBullet(rotation), ToBullet(position));
     const glm::vec3 scale = WorldScale(object);
-    auto& owned = bullet.objects[&object];
+    auto& owned = bullet.EntryOf(object);
     auto adopt = [&](std::unique_ptr<PhysicsProxy> proxy) {
         proxy->object = &object;
         proxy->position = position;
@@ -251,7 +251,7 @@ void PhysicsWorld::BuildObject(SceneObject& object) {
     };
 
     if (body) {
-        auto proxy = std::make_unique<PhysicsProxy>();
+        std::unique_ptr<PhysicsProxy> proxy = bullet.TakeProxy();
         proxy->kind = PhysicsProxy::Kind::Body;
         proxy->body = body;
         proxy->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(live.size()));
@@ -286,10 +286,12 @@ void PhysicsWorld::BuildObject(SceneObject& object) {
         if (!trigger && body)
             Log::Warning("Physics: the mesh collider of \"{}\" stays static; a body does not carry meshes",
                          object.Name());
-        auto proxy = std::make_unique<PhysicsProxy>();
+        std::unique_ptr<PhysicsProxy> proxy = bullet.TakeProxy();
         btCollisionShape* shape = BuildShape(*c, scale, *proxy);
-        if (!shape)
+        if (!shape) {
+            bullet.GiveBack(std::move(proxy));
             continue;
+        }
         proxy->colliders.push_back(c);
         proxy->offset = btTransform(btQuaternion::getIdentity(), ToBullet(c->Center() * scale));
         if (trigger) {
