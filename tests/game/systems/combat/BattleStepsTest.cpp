@@ -22,20 +22,7 @@ namespace {
 using namespace Components;
 
 struct BattleStepsTest : CombatTest::CombatFixture, ::testing::Test {
-    BattleStepsTest() {
-        AddLevelPipeline(systems, kCombatSteps);
-        systems.Inject(gameService)
-            .Inject(config)
-            .Inject(*sceneData)
-            .Inject(pools)
-            .Inject(Scenes())
-            .Inject(runtime.GetTime());
-        EXPECT_TRUE(EcsTests::InitAllSteps(systems));
-        // Play has begun: a win may be raised.
-        Game& game = world.Get<Game>(world.NewEntity());
-        game.state = Game::State::Game;
-        game.subState = 1;
-    }
+    BattleStepsTest() { StartCombatSteps(pools); }
     /// Frames of the game: the engine's (agents, clips), then the pipeline.
     void Seconds(float seconds) {
         for (int i = 0; i < int(seconds / dt + 0.5f); ++i)

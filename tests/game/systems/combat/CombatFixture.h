@@ -17,7 +17,9 @@
 #include "game/components/Character.h"
 #include "game/components/Game.h"
 #include "game/core/GameService.h"
+#include "game/core/Pipeline.h"
 #include "game/core/config/Config.h"
+#include "game/core/pool/Pool.h"
 #include "game/systems/combat/GameExtension.h"
 #include "game/views/CharacterAnim.h"
 #include "game/views/CharacterView.h"
@@ -55,6 +57,22 @@ struct CombatFixture : Engine::Testing::RuntimeFixture {
         Engine::NavMesh::Of(Scenes().Active()).Bake(navigation);
         config.selfLayer = {10, 11};
         sceneData = &Scenes().CreateObject("Game").AddBehaviour<SceneData>();
+    }
+
+    /// The level's combat steps, given the fixture's services and `pools`, in a game whose play has
+    /// begun (a win may be raised).
+    void StartCombatSteps(Tavrine::PoolService& pools) {
+        AddLevelPipeline(systems, kCombatSteps);
+        systems.Inject(gameService)
+            .Inject(config)
+            .Inject(*sceneData)
+            .Inject(pools)
+            .Inject(Scenes())
+            .Inject(runtime.GetTime());
+        EXPECT_TRUE(EcsTests::InitAllSteps(systems));
+        auto& game = world.Get<Components::Game>(world.NewEntity());
+        game.state = Components::Game::State::Game;
+        game.subState = 1;
     }
 
     /// A soldier template; its root carries the view, the agent and the body, its "Model" child

@@ -27,17 +27,7 @@ using namespace Components;
 /// taken from a reserve built asleep before the battle.
 struct Battle : CombatTest::CombatFixture {
     explicit Battle(bool reserved) {
-        AddLevelPipeline(systems, kCombatSteps);
-        systems.Inject(gameService)
-            .Inject(config)
-            .Inject(*sceneData)
-            .Inject(pools)
-            .Inject(Scenes())
-            .Inject(runtime.GetTime());
-        EXPECT_TRUE(EcsTests::InitAllSteps(systems));
-        Game& game = world.Get<Game>(world.NewEntity());
-        game.state = Game::State::Game;
-        game.subState = 1;
+        StartCombatSteps(pools);
         Door({0, 0, 0}, 500);
         templates.push_back(Template({.health = 40}, "Enemy"));
         const Engine::Template& enemyTemplate = *templates.back();
